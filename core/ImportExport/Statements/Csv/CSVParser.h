@@ -157,9 +157,10 @@ struct CheckedStatement {
     // from the line before by their amounts, oldest or newest line first, with or against their
     // signs: columns mapped wrongly. 0 without such a column.
     std::size_t linesOffBalance = 0;
-    // The figure the file states (CSVStatedFigures) that the lines' amounts do not come to: the
-    // opening balance moved by them is not the closing one, or they do not add up to the totals of
-    // money out and in. Columns mapped wrongly, or lines left out. Never in a file of several currencies.
+    // The figure the file states (CSVStatedFigures) that the lines' amounts do not come to, with or
+    // against their signs: the opening balance moved by them is not the closing one, or they do not
+    // add up to the totals of money out and in. Columns mapped wrongly, or lines left out. Never in
+    // a file of several currencies.
     enum class Figure { none, closingBalance, totals };
     Figure figureOff = Figure::none;
 };

@@ -200,16 +200,23 @@ CheckedStatement parseChecked(QByteArrayView bytes, const CSVImportTemplate& t, 
         amounts.emplace_back(line.amount);
         lineAmounts.push_back(line.amount);
     }
-    const std::size_t off = balanceFit(amounts, read.balances).unsettled();
-    CheckedStatement checked{std::move(read.statement), off, CheckedStatement::Figure::none};
+    CheckedStatement checked{std::move(read.statement), balanceFit(amounts, read.balances).unsettled(),
+                             CheckedStatement::Figure::none};
     if (currenciesOf(grid, t).size() > 1)
         return checked;
+    // As for the running balance, amounts against their signs (a card's, the figures written as
+    // owed) carry the figures too.
+    std::vector<MoneyAmount> against;
+    against.reserve(lineAmounts.size());
+    for (const MoneyAmount& amount : lineAmounts)
+        against.push_back(amount.rawValue() == std::numeric_limits<std::int64_t>::min() ? amount : amount.negated());
+    const auto off = [&](const StatedFigures& figures) {
+        return figures.carriedBy(lineAmounts) == false && figures.carriedBy(against) == false;
+    };
     const StatedFigures figures = statedFigures(grid, t);
-    const StatedFigures balances{figures.opening, figures.closing, std::nullopt, std::nullopt};
-    const StatedFigures totals{std::nullopt, std::nullopt, figures.out, figures.in};
-    if (balances.carriedBy(lineAmounts) == false)
+    if (off({figures.opening, figures.closing, std::nullopt, std::nullopt}))
         checked.figureOff = CheckedStatement::Figure::closingBalance;
-    else if (totals.carriedBy(lineAmounts) == false)
+    else if (off({std::nullopt, std::nullopt, figures.out, figures.in}))
         checked.figureOff = CheckedStatement::Figure::totals;
     return checked;
 }

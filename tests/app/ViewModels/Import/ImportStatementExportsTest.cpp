@@ -178,6 +178,11 @@ TEST(ImportStatementExports, ABalanceNoReadingCarriesIsSaid) {
                                                "2024-03-01,Employer,2500.00\n2024-03-02,Grocer,-30.25\n"
                                                "2024-03-04,Bakery,-4.10\n2024-03-04,Closing balance,3465.65\n",
                   std::nullopt},
+             // A card's balance owed: 500.00 + 100.00 + 20.00 charged - 50.00 paid is 570.00.
+             Case{"a closing balance carried against the signs",
+                  "Date,Payee,Amount\n2024-02-29,Previous balance,500.00\n2024-03-01,Hardware store,-100.00\n"
+                  "2024-03-02,Bakery,-20.00\n2024-03-03,Payment,50.00\n2024-03-04,Closing balance,570.00\n",
+                  std::nullopt},
              // Money out 30.25 + 4.10 is 34.35, not 43.35.
              Case{"totals off", "Date,Payee,Amount\n2024-03-01,Employer,2500.00\n2024-03-02,Grocer,-30.25\n"
                                 "2024-03-04,Bakery,-4.10\nTotal debits,43.35\nTotal credits,2500.00\n",
