@@ -51,6 +51,7 @@ struct ImportStatementViewModel::LoadOutcome {
     std::optional<QString> csvNotes;
     QStringList csvCurrencies;
     std::size_t linesOffBalance = 0;
+    ledra::CSVParser::CheckedStatement::Figure figureOff = ledra::CSVParser::CheckedStatement::Figure::none;
     QString parsedForCurrency;
     // Whether the CSV file is in a card issuer's sign, judged when it was read for a card account.
     std::optional<bool> issuerSign;
@@ -350,6 +351,7 @@ ImportStatementViewModel::LoadOutcome ImportStatementViewModel::readStatement(Lo
                 ledra::CSVParser::parseChecked(textBytes, outcome.suggestedTemplate, accountCurrency);
             outcome.statement = std::move(read.statement);
             outcome.linesOffBalance = read.linesOffBalance;
+            outcome.figureOff = read.figureOff;
             outcome.parsedForCard = judgeCardSign;
             if (judgeCardSign)
                 outcome.issuerSign = issuerSignOf(textBytes, outcome.suggestedTemplate, outcome.grid, outcome.statement,
@@ -495,6 +497,7 @@ void ImportStatementViewModel::applyLoad(LoadOutcome outcome) {
         m_csvNotes = outcome.csvNotes;
         m_csvCurrencies = outcome.csvCurrencies;
         m_linesOffBalance = outcome.linesOffBalance;
+        m_figureOff = outcome.figureOff;
         m_parsedForCurrency = outcome.parsedForCurrency;
         m_issuerSign = outcome.issuerSign;
         m_parsedForCard = outcome.parsedForCard;
@@ -904,6 +907,7 @@ void ImportStatementViewModel::startParse(bool resplitGrid) {
         QStringList currencies;
         std::optional<bool> issuerSign;
         std::size_t linesOffBalance = 0;
+        ledra::CSVParser::CheckedStatement::Figure figureOff = ledra::CSVParser::CheckedStatement::Figure::none;
         QString error;
     };
     const QString gridDelimiter = QString(delimiterCharacter(m_csvTemplate.delimiter));
@@ -925,6 +929,7 @@ void ImportStatementViewModel::startParse(bool resplitGrid) {
                 ledra::CSVParser::CheckedStatement read = ledra::CSVParser::parseChecked(bytes, csvTemplate, currency);
                 reparse.statement = std::move(read.statement);
                 reparse.linesOffBalance = read.linesOffBalance;
+                reparse.figureOff = read.figureOff;
             } catch (const std::exception& error) {
                 reparse.error = errorDescription(error);
             }
@@ -944,6 +949,7 @@ void ImportStatementViewModel::startParse(bool resplitGrid) {
             m_csvNotes = result.value->notes;
             m_csvCurrencies = result.value->currencies;
             m_linesOffBalance = result.value->linesOffBalance;
+            m_figureOff = result.value->figureOff;
             m_parsedForCurrency = currency;
             m_issuerSign = result.value->issuerSign;
             m_parsedForCard = card;
@@ -1138,8 +1144,16 @@ std::optional<QString> ImportStatementViewModel::warningsText() const {
 }
 
 std::optional<QString> ImportStatementViewModel::balanceNotice() const {
-    if (m_detectedFormat != ledra::StatementFormat::csv || !m_parsedStatement || m_linesOffBalance == 0)
+    using Figure = ledra::CSVParser::CheckedStatement::Figure;
+    if (m_detectedFormat != ledra::StatementFormat::csv || !m_parsedStatement ||
+        (m_linesOffBalance == 0 && m_figureOff == Figure::none))
         return std::nullopt;
+    // The balance column, checked line by line, says most; the file's closing balance or totals
+    // speak where it has none or follows the amounts.
+    if (m_linesOffBalance == 0)
+        return m_figureOff == Figure::closingBalance
+                   ? QStringLiteral("The closing balance does not follow these amounts: check the columns")
+                   : QStringLiteral("The totals of money out and in do not follow these amounts: check the columns");
     return QStringLiteral("The balance column does not follow these amounts on ") +
            countedNoun(static_cast<qint64>(m_linesOffBalance), QStringLiteral("line")) +
            QStringLiteral(": check the columns");

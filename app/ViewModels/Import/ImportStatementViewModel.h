@@ -4,6 +4,7 @@
 #include "Models/Ledger/AccountSummary.h"
 #include "Models/Import/CSVImportTemplate.h"
 #include "Models/Import/ParsedStatement.h"
+#include "ImportExport/Statements/Csv/CSVParser.h"
 #include "ImportExport/Statements/QIFParser.h"
 #include "Models/Import/StatementFormat.h"
 #include "Services/Common/BackgroundTasks.h"
@@ -251,7 +252,8 @@ public:
     // The first three warnings, one per line; none without warnings.
     [[nodiscard]] std::optional<QString> warningsText() const;
     // Said when the CSV file's running balance does not follow the amounts read under the mapping:
-    // "The balance column does not follow these amounts on 3 lines: check the columns".
+    // "The balance column does not follow these amounts on 3 lines: check the columns"; where it
+    // has none or it follows them, when its closing balance or its totals of money out and in do not.
     [[nodiscard]] std::optional<QString> balanceNotice() const;
     // Said when the statement names a currency other than the target account's: its amounts are
     // imported as they stand, in the account's currency.
@@ -378,6 +380,7 @@ private:
     QStringList m_csvCurrencies;
     // The lines of the CSV file, as last parsed, whose running balance its amounts do not carry.
     std::size_t m_linesOffBalance = 0;
+    ledra::CSVParser::CheckedStatement::Figure m_figureOff = ledra::CSVParser::CheckedStatement::Figure::none;
     QString m_parsedForCurrency;
     // Whether the CSV file's lines are in a card issuer's sign, as last judged (none when they could
     // not be read), and whether that was for a card account.

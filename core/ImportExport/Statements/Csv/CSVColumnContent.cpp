@@ -1,11 +1,15 @@
 #include "ImportExport/Statements/Csv/CSVColumnContent.h"
 
 #include "ImportExport/Statements/Csv/CSVCellKinds.h"
+#include "ImportExport/Statements/Csv/CSVDateCell.h"
 #include "ImportExport/Statements/Csv/CSVGrid.h"
 #include "ImportExport/Statements/Csv/CSVMoneyCell.h"
 #include "ImportExport/Statements/Csv/CSVParser.h"
 #include "ImportExport/Statements/Csv/CSVRowReader.h"
+#include "ImportExport/Statements/Csv/CSVStatedFigures.h"
 #include "ImportExport/Statements/StatementText.h"
+
+#include <utility>
 
 namespace ledra::CSVParser {
 
@@ -146,13 +150,25 @@ FileProfile profileOf(const std::vector<QStringList>& rows, bool hasHeaderRow) {
         column.dateReads.assign(std::size_t(formats.size()), 0);
 
     std::vector<std::optional<std::int64_t>> lastInteger(width);
+    bool figuresBelow = false;
     for (std::size_t r = first; r < end; ++r) {
         const QStringList& row = rows[r];
         if ((hasHeaderRow && repeatsHeader(row, rows.front())) || isRuleRow(row))
             continue;
-        // The lines giving the opening or closing balance tell nothing of the columns.
-        if (std::any_of(row.begin(), row.end(), [](const QString& text) { return balanceLineOf(text) != BalanceLine::none; }))
+        // The lines giving the opening or closing balance, and a summary's totals of money out and in,
+        // tell nothing of the columns; nor do the figures written below such words (a row without a date).
+        if (std::exchange(figuresBelow, false) && !rowHoldsDate(row))
             continue;
+        const bool balanceLine = std::any_of(
+            row.begin(), row.end(), [](const QString& text) { return balanceLineOf(text) != BalanceLine::none; });
+        const auto totals = [&] {
+            const StatedFigures stated = statedFiguresOf(rows, r, NumberStyle{}, BalanceLine::none, true);
+            return stated.out || stated.in;
+        };
+        if (balanceLine || (!rowHoldsDate(row) && totals())) {
+            figuresBelow = std::none_of(row.begin(), row.end(), [](const QString& text) { return isMoneyCell(text); });
+            continue;
+        }
         ++profile.rows;
         for (std::size_t c = 0; c < width; ++c) {
             ColumnProfile& column = profile.columns[c];

@@ -59,8 +59,9 @@ struct FileProfile {
     bool decimalComma = false;
 };
 
-// The profile of the rows' columns; with a header row its first row is left out, and so is the
-// header written again.
+// The profile of the rows' columns; with a header row its first row is left out, and so are the
+// header written again, the balance lines and a summary's totals of money out and in (with the
+// figures below their words).
 [[nodiscard]] FileProfile profileOf(const std::vector<QStringList>& rows, bool hasHeaderRow);
 
 // What the cells say where the header does not: which columns hold the date, the amount (or a

@@ -8,6 +8,7 @@
 #include "ImportExport/Statements/Csv/CSVParser.h"
 #include "ImportExport/Statements/Csv/CSVRowReader.h"
 #include "ImportExport/Statements/Csv/CSVRunningBalance.h"
+#include "ImportExport/Statements/Csv/CSVStatedFigures.h"
 #include "ImportExport/Statements/Csv/CSVWords.h"
 #include "Models/Import/ImportedTransaction.h"
 #include "Persistence/LedraError.h"
@@ -244,34 +245,55 @@ DateFormatSuggestion suggestDateFormat(const std::vector<QStringList>& rows, std
 
 namespace {
 
-// The steps of the running balance the reading's amounts carry at their signs (oldest or newest line
-// first), and all the steps there are; none where the reading leaves no balance beside the lines.
-std::optional<BalanceFit> fitOf(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {
+// What the file's own figures say of a reading: the steps of the running balance its amounts carry
+// at their signs (oldest or newest line first) and all the steps there are, none where no balance
+// stands beside the lines; and whether its amounts carry the balances and totals the file states,
+// none where it states none.
+struct ReadingFit {
+    std::optional<BalanceFit> balance;
+    std::optional<bool> figures;
+};
+
+ReadingFit fitOf(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {
     ReadLines read;
     try {
         read = readRows(rows, t, QString());
     } catch (const LedraError&) {
-        return std::nullopt;
+        return {};
     }
     std::vector<std::optional<MoneyAmount>> amounts;
+    std::vector<MoneyAmount> lineAmounts;
     amounts.reserve(read.statement.transactions.size());
-    for (const ImportedTransaction& line : read.statement.transactions)
+    lineAmounts.reserve(read.statement.transactions.size());
+    for (const ImportedTransaction& line : read.statement.transactions) {
         amounts.emplace_back(line.amount);
-    BalanceFit fit = balanceFit(amounts, read.balances);
-    if (fit.steps == 0)
-        return std::nullopt;
+        lineAmounts.push_back(line.amount);
+    }
+    ReadingFit fit;
+    // A line left out for want of an amount carries no figure.
+    fit.figures = statedFigures(rows, t).carriedBy(lineAmounts);
+    if (fit.figures && read.withoutAmount > 0)
+        fit.figures = false;
+    BalanceFit balance = balanceFit(amounts, read.balances);
+    if (balance.steps == 0)
+        return fit;
     // A line left out for want of an amount is a step the reading does not carry.
-    fit.steps += read.withoutAmount;
+    balance.steps += read.withoutAmount;
+    fit.balance = balance;
     return fit;
 }
 
 // Of the readings of the money columns (the one the words propose, each two never filled on one row
 // as money out and money in either way, each one as a signed amount), the one whose amounts carry
 // the running balance from line to line: the words' unless another carries more steps, and half of
-// them at least. Where no figure decides, the words' reading stands.
+// them at least. Without a running balance, the one whose amounts carry the opening balance to the
+// closing one, or add up to the totals of money out and in the file states, where the words' does
+// not. Where no figure decides, the words' reading stands.
 void settleByBalance(const std::vector<QStringList>& rows, CSVImportTemplate& t, const ContentGuess& content) {
-    const std::optional<BalanceFit> proposed = fitOf(rows, t);
-    if (!proposed || proposed->withAmounts == proposed->steps)
+    const ReadingFit proposed = fitOf(rows, t);
+    const bool byBalance = proposed.balance && proposed.balance->withAmounts != proposed.balance->steps;
+    const bool byFigures = !proposed.balance && proposed.figures == false;
+    if (!byBalance && !byFigures)
         return;
     const QStringList* header = headerRow(rows, t);
     std::vector<std::optional<std::int64_t>> taken = {t.dateColumn,   t.payeeColumn, t.memoColumn,
@@ -302,14 +324,25 @@ void settleByBalance(const std::vector<QStringList>& rows, CSVImportTemplate& t,
             }
     for (const std::size_t c : columns)
         reading(std::int64_t(c), std::nullopt, std::nullopt);
-    std::size_t best = proposed->withAmounts;
+    const auto take = [&](const CSVImportTemplate& r) {
+        t.amountColumn = r.amountColumn;
+        t.debitColumn = r.debitColumn;
+        t.creditColumn = r.creditColumn;
+    };
+    if (byFigures) {
+        for (const CSVImportTemplate& r : readings)
+            if (const ReadingFit fit = fitOf(rows, r); !fit.balance && fit.figures == true) {
+                take(r);
+                return;
+            }
+        return;
+    }
+    std::size_t best = proposed.balance->withAmounts;
     for (const CSVImportTemplate& r : readings)
-        if (const std::optional<BalanceFit> fit = fitOf(rows, r);
+        if (const std::optional<BalanceFit> fit = fitOf(rows, r).balance;
             fit && fit->withAmounts > best && 2 * fit->withAmounts >= fit->steps) {
             best = fit->withAmounts;
-            t.amountColumn = r.amountColumn;
-            t.debitColumn = r.debitColumn;
-            t.creditColumn = r.creditColumn;
+            take(r);
         }
 }
 
@@ -432,9 +465,14 @@ CSVImportTemplate suggestTemplate(const std::vector<QStringList>& allRows, const
         t.categoryColumn = findColumn(headers, kCategoryHeaders, {t.dateColumn, t.payeeColumn, t.amountColumn});
     }
     t.dateFormat = suggestDateFormat(rows, t.dateColumn, t.hasHeaderRow).format;
-    // The words and the cells propose; the running balance decides.
-    settleByBalance(rows, t, content);
-    t.signColumn = signIndicatorColumn(rows, t).value_or(-1);
+    // The words and the cells propose; the running balance, or the balances and totals stated, decide.
+    // The balances the account facts above the header give are checked where every line is read.
+    const bool allLines = skip > 0 && allRows.size() <= skip + rows.size();
+    const std::vector<QStringList>& checked = allLines ? allRows : rows;
+    t.skipRows = allLines ? std::int64_t(skip) : 0;
+    settleByBalance(checked, t, content);
+    t.signColumn = signIndicatorColumn(checked, t).value_or(-1);
+    t.skipRows = 0;
     if (t.categoryColumn && t.signColumn == t.categoryColumn)
         t.categoryColumn = std::nullopt;
     t.feeColumn = feeColumnOf(rows, t).value_or(-1);
@@ -500,6 +538,38 @@ std::optional<bool> firstMarkIsDebitByBalance(const std::vector<QStringList>& ro
             return debitFit.withAmounts > creditFit.withAmounts;
     }
     return std::nullopt;
+}
+
+// Which of two marks is money out by the balances and totals the file states, where no running
+// balance tells them apart: the first, the second, or none where both or neither carry them.
+std::optional<bool> firstMarkIsDebitByFigures(const std::vector<QStringList>& rows, const CSVImportTemplate& t,
+                                              std::int64_t column, const QString& first) {
+    const StatedFigures figures = statedFigures(rows, t);
+    if (!figures.carriedBy({}).has_value())
+        return std::nullopt;
+    const NumberStyle style = numberStyleOf(rows, t);
+    const QStringList* header = headerRow(rows, t);
+    std::vector<MoneyAmount> asDebit;
+    std::vector<MoneyAmount> asCredit;
+    for (std::size_t r = firstDataRow(rows, t); r < rows.size(); ++r) {
+        const QStringList& row = rows[r];
+        if ((header && repeatsHeader(row, *header)) || balanceLineOfRow(row, t) != BalanceLine::none)
+            continue;
+        const QString* date = cell(row, t.dateColumn);
+        const QString* amountText = cell(row, t.amountColumn);
+        const std::optional<MoneyAmount> amount = amountText ? readAmount(*amountText, style) : std::nullopt;
+        if (!date || !amount || !parseDate(*date, t.dateFormat))
+            continue;
+        const QString* mark = cell(row, column);
+        const bool isFirst = mark && mark->trimmed().toCaseFolded() == first;
+        asDebit.push_back(isFirst ? amount->magnitude().negated() : amount->magnitude());
+        asCredit.push_back(isFirst ? amount->magnitude() : amount->magnitude().negated());
+    }
+    const std::optional<bool> debit = figures.carriedBy(asDebit);
+    const std::optional<bool> credit = figures.carriedBy(asCredit);
+    if (debit == credit)
+        return std::nullopt;
+    return debit == true;
 }
 
 } // namespace
@@ -569,7 +639,10 @@ std::optional<SignMarks> signMarksOf(const std::vector<QStringList>& rows, const
         const SignMarks byWords{column, QString(), QString(), true};
         if (allMarks && marks.size() == 2) {
             // The running balance settles which mark is money out; the words where it does not.
-            if (const std::optional<bool> firstIsDebit = firstMarkIsDebitByBalance(rows, t, column, marks[0], width))
+            std::optional<bool> firstIsDebit = firstMarkIsDebitByBalance(rows, t, column, marks[0], width);
+            if (!firstIsDebit)
+                firstIsDebit = firstMarkIsDebitByFigures(rows, t, column, marks[0]);
+            if (firstIsDebit)
                 return *firstIsDebit ? chosen(marks[0], marks[1]) : chosen(marks[1], marks[0]);
             if (marks.contains(QStringLiteral("-")) && marks.contains(QStringLiteral("+")))
                 return chosen(QStringLiteral("-"), QStringLiteral("+"));

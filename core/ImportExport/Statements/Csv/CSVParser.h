@@ -21,7 +21,8 @@ namespace ledra::CSVParser {
 // The reading runs in steps, each in its own file: the grid (CSVGrid), the cell grammar
 // (CSVMoneyCell, CSVDateCell, CSVCellKinds), the words known in each language (CSVWords, matched by
 // CSVHeaderWords), the layout guess (CSVLayoutGuess, with what the columns hold in
-// CSVColumnContent), and the reading of rows into lines (CSVRowReader).
+// CSVColumnContent, settled by the figures the file gives: CSVRunningBalance, CSVStatedFigures), and
+// the reading of rows into lines (CSVRowReader).
 
 // The most fields a row of a delimited file may have: bank exports have a few dozen columns, so a
 // longer row is no statement line. It is kept in the grid as a row without fields (rows are
@@ -156,8 +157,14 @@ struct CheckedStatement {
     // from the line before by their amounts, oldest or newest line first, with or against their
     // signs: columns mapped wrongly. 0 without such a column.
     std::size_t linesOffBalance = 0;
+    // The figure the file states (CSVStatedFigures) that the lines' amounts do not come to, with or
+    // against their signs: the opening balance moved by them is not the closing one, or they do not
+    // add up to the totals of money out and in. Columns mapped wrongly, or lines left out. Never in
+    // a file of several currencies.
+    enum class Figure { none, closingBalance, totals };
+    Figure figureOff = Figure::none;
 };
-// parse(), checked against the running balance.
+// parse(), checked against the running balance and the figures the file states.
 [[nodiscard]] CheckedStatement parseChecked(QByteArrayView bytes, const CSVImportTemplate& csvTemplate,
                                             const QString& accountCurrency = QString());
 

@@ -8,6 +8,7 @@
 #include "ImportExport/Statements/Csv/CSVMoneyCell.h"
 #include "ImportExport/Statements/Csv/CSVParser.h"
 #include "ImportExport/Statements/Csv/CSVRunningBalance.h"
+#include "ImportExport/Statements/Csv/CSVStatedFigures.h"
 #include "ImportExport/Statements/Csv/CSVWords.h"
 #include "ImportExport/Statements/StatementText.h"
 #include "Models/Import/ImportedTransaction.h"
@@ -189,12 +190,35 @@ ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& t, const QS
 }
 
 CheckedStatement parseChecked(QByteArrayView bytes, const CSVImportTemplate& t, const QString& accountCurrency) {
-    ReadLines read = readRows(gridOf(bytes, t), t, accountCurrency);
+    const std::vector<QStringList> grid = gridOf(bytes, t);
+    ReadLines read = readRows(grid, t, accountCurrency);
     std::vector<std::optional<MoneyAmount>> amounts;
+    std::vector<MoneyAmount> lineAmounts;
     amounts.reserve(read.statement.transactions.size());
-    for (const ImportedTransaction& line : read.statement.transactions)
+    lineAmounts.reserve(read.statement.transactions.size());
+    for (const ImportedTransaction& line : read.statement.transactions) {
         amounts.emplace_back(line.amount);
-    return {std::move(read.statement), balanceFit(amounts, read.balances).unsettled()};
+        lineAmounts.push_back(line.amount);
+    }
+    CheckedStatement checked{std::move(read.statement), balanceFit(amounts, read.balances).unsettled(),
+                             CheckedStatement::Figure::none};
+    if (currenciesOf(grid, t).size() > 1)
+        return checked;
+    // As for the running balance, amounts against their signs (a card's, the figures written as
+    // owed) carry the figures too.
+    std::vector<MoneyAmount> against;
+    against.reserve(lineAmounts.size());
+    for (const MoneyAmount& amount : lineAmounts)
+        against.push_back(amount.rawValue() == std::numeric_limits<std::int64_t>::min() ? amount : amount.negated());
+    const auto off = [&](const StatedFigures& figures) {
+        return figures.carriedBy(lineAmounts) == false && figures.carriedBy(against) == false;
+    };
+    const StatedFigures figures = statedFigures(grid, t);
+    if (off({figures.opening, figures.closing, std::nullopt, std::nullopt}))
+        checked.figureOff = CheckedStatement::Figure::closingBalance;
+    else if (off({std::nullopt, std::nullopt, figures.out, figures.in}))
+        checked.figureOff = CheckedStatement::Figure::totals;
+    return checked;
 }
 
 std::vector<QStringList> gridOf(QByteArrayView bytes, const CSVImportTemplate& t) {
@@ -306,10 +330,7 @@ ReadLines readRows(const std::vector<QStringList>& grid, const CSVImportTemplate
 
         const QString* dateText = cell(row, t.dateColumn);
         const std::optional<LocalDate> date = dateText ? parseDate(*dateText, t.dateFormat) : std::nullopt;
-        BalanceLine balanceLine = BalanceLine::none;
-        for (qsizetype c = 0; c < row.size() && balanceLine == BalanceLine::none; ++c)
-            if (c != t.dateColumn && c != t.amountColumn && c != t.debitColumn && c != t.creditColumn)
-                balanceLine = balanceLineOf(row[c]);
+        BalanceLine balanceLine = balanceLineOfRow(row, t);
         if (balanceLine == BalanceLine::either)
             balanceLine = statement.transactions.empty() ? BalanceLine::opening : BalanceLine::closing;
         if (balanceLine != BalanceLine::none) {

@@ -169,6 +169,24 @@ TEST(ImportStatementExports, ABalanceNoReadingCarriesIsSaid) {
              Case{"every line carried", "Date,Payee,Amount,Balance\n2024-03-01,Employer,2500.00,3500.00\n"
                                         "2024-03-02,Grocer,-30.25,3469.75\n2024-03-04,Bakery,-4.10,3465.65\n",
                   std::nullopt},
+             // 1000.00 + 2500.00 - 30.25 - 4.10 is 3465.65, not 3456.65.
+             Case{"a closing balance off", "Date,Payee,Amount\n2024-02-29,Opening balance,1000.00\n"
+                                           "2024-03-01,Employer,2500.00\n2024-03-02,Grocer,-30.25\n"
+                                           "2024-03-04,Bakery,-4.10\n2024-03-04,Closing balance,3456.65\n",
+                  QStringLiteral("The closing balance does not follow these amounts: check the columns")},
+             Case{"a closing balance carried", "Date,Payee,Amount\n2024-02-29,Opening balance,1000.00\n"
+                                               "2024-03-01,Employer,2500.00\n2024-03-02,Grocer,-30.25\n"
+                                               "2024-03-04,Bakery,-4.10\n2024-03-04,Closing balance,3465.65\n",
+                  std::nullopt},
+             // A card's balance owed: 500.00 + 100.00 + 20.00 charged - 50.00 paid is 570.00.
+             Case{"a closing balance carried against the signs",
+                  "Date,Payee,Amount\n2024-02-29,Previous balance,500.00\n2024-03-01,Hardware store,-100.00\n"
+                  "2024-03-02,Bakery,-20.00\n2024-03-03,Payment,50.00\n2024-03-04,Closing balance,570.00\n",
+                  std::nullopt},
+             // Money out 30.25 + 4.10 is 34.35, not 43.35.
+             Case{"totals off", "Date,Payee,Amount\n2024-03-01,Employer,2500.00\n2024-03-02,Grocer,-30.25\n"
+                                "2024-03-04,Bakery,-4.10\nTotal debits,43.35\nTotal credits,2500.00\n",
+                  QStringLiteral("The totals of money out and in do not follow these amounts: check the columns")},
          }) {
         SCOPED_TRACE(c.name);
         ImportStatementViewModel vm(fixture.state(), fixture.vault(), account);

@@ -250,6 +250,69 @@ TEST(CSVLayoutGuess, TheRunningBalanceSettlesTheReading) {
     }
 }
 
+// Without a running balance, the balance the file opens and closes with, or the totals of money out
+// and in a summary after the lines gives, settle which column is money out and which mark is: the
+// reading kept is the one whose amounts come to those figures to the cent. Figures no reading comes
+// to leave the words' and the cells' reading (money out first) as it is.
+TEST(CSVLayoutGuess, TheStatedBalancesAndTotalsSettleTheReading) {
+    using Lines = std::vector<std::tuple<LocalDate, MoneyAmount, QString>>;
+    const Lines employerGrocerBakery = {{LocalDate(2024, 3, 1), money("2500.00"), QStringLiteral("Employer")},
+                                        {LocalDate(2024, 3, 2), money("-30.25"), QStringLiteral("Grocer")},
+                                        {LocalDate(2024, 3, 4), money("-4.10"), QStringLiteral("Bakery")}};
+    const QString balanceLines = QStringLiteral("Skipped 2 rows giving the opening or closing balance.");
+    struct Case {
+        const char* name;
+        QByteArray file;
+        Lines lines;
+        std::vector<QString> warnings;
+    };
+    for (const Case& c : {
+             // 1000.00 + 2500.00 - 30.25 - 4.10 = 3465.65
+             Case{"money in before money out, between balance lines",
+                  "Col A;Col B;Col C;Col D\n29.02.2024;Opening balance;1.000,00;\n01.03.2024;Employer;2.500,00;\n"
+                  "02.03.2024;Grocer;;30,25\n04.03.2024;Bakery;;4,10\n04.03.2024;Closing balance;3.465,65;\n",
+                  employerGrocerBakery, {balanceLines}},
+             Case{"money out before money in, headed the other way round",
+                  "Date;Payee;Credit;Debit\n29.02.2024;Anfangssaldo;;1.000,00\n01.03.2024;Employer;;2.500,00\n"
+                  "02.03.2024;Grocer;30,25;\n04.03.2024;Bakery;4,10;\n04.03.2024;Endsaldo;;3.465,65\n",
+                  employerGrocerBakery, {balanceLines}},
+             Case{"balances among the account facts above the header",
+                  "Account,DE12 3456\nOpening balance,1000.00\nClosing balance,3465.65\n\n"
+                  "Col A,Col B,Col C,Col D\n2024-03-01,Employer,2500.00,\n2024-03-02,Grocer,,30.25\n"
+                  "2024-03-04,Bakery,,4.10\n",
+                  employerGrocerBakery, {}},
+             Case{"a column of two sign marks no word names",
+                  "Col A;Col B;Col C;Col D\n29.02.2024;Saldo anterior;1.000,00;\n"
+                  "01.03.2024;Employer;2.500,00;\xce\xa0\n02.03.2024;Grocer;30,25;\xce\xa7\n"
+                  "04.03.2024;Bakery;4,10;\xce\xa7\n04.03.2024;Saldo final;3.465,65;\n",
+                  employerGrocerBakery, {balanceLines}},
+             // Out 30.25 + 4.10 = 34.35, in 2500.00.
+             Case{"money in before money out, totalled after the lines",
+                  "Col A,Col B,Col C,Col D\n2024-03-01,Employer,2500.00,\n2024-03-02,Grocer,,30.25\n"
+                  "2024-03-04,Bakery,,4.10\nTotal debits,34.35\nTotal credits,2500.00\n",
+                  employerGrocerBakery,
+                  {QStringLiteral("Row 5: could not parse date."), QStringLiteral("Row 6: could not parse date.")}},
+             Case{"money in before money out, a summary's words over its figures after the lines",
+                  "Col A,Col B,Col C,Col D\n2024-03-01,Employer,2500.00,\n2024-03-02,Grocer,,30.25\n"
+                  "2024-03-04,Bakery,,4.10\nSummary,Debits,Credits\n,34.35,2500.00\n",
+                  employerGrocerBakery,
+                  {QStringLiteral("Row 5: could not parse date."), QStringLiteral("Row 6: could not parse date.")}},
+             // 1000.00 + 2465.65 is 3465.65, not 3456.65: neither reading, so money out first.
+             Case{"balances no reading comes to",
+                  "Col A;Col B;Col C;Col D\n29.02.2024;Opening balance;1.000,00;\n01.03.2024;Employer;2.500,00;\n"
+                  "02.03.2024;Grocer;;30,25\n04.03.2024;Bakery;;4,10\n04.03.2024;Closing balance;3.456,65;\n",
+                  {{LocalDate(2024, 3, 1), money("-2500.00"), QStringLiteral("Employer")},
+                   {LocalDate(2024, 3, 2), money("30.25"), QStringLiteral("Grocer")},
+                   {LocalDate(2024, 3, 4), money("4.10"), QStringLiteral("Bakery")}},
+                  {balanceLines}},
+         }) {
+        SCOPED_TRACE(c.name);
+        const ParsedStatement s = readAsBankFile(c.file);
+        EXPECT_EQ(linesOf(s), c.lines);
+        EXPECT_EQ(s.warnings, c.warnings);
+    }
+}
+
 // Of a day the card was used (or the order given) and the day the bank booked it, the line's date is
 // the booking date, whichever column stands first; a value date beside a booking date is none either.
 TEST(CSVLayoutGuess, TheBookingDateIsTheLinesDateWhicheverStandsFirst) {
