@@ -731,7 +731,10 @@ std::vector<ImportStatementViewModel::DateFormatChoice> ImportStatementViewModel
             {QStringLiteral("MM/DD/YY (2/20/19)"), QStringLiteral("MM/dd/yy")},
             {QStringLiteral("DD.MM.YY (20.02.19)"), QStringLiteral("dd/MM/yy")},
             {QStringLiteral("YY-MM-DD (15-01-23)"), QStringLiteral("yy-MM-dd")},
-            {QStringLiteral("DD-Mon-YY (23-Jan-15)"), QStringLiteral("dd-MMM-yy")}};
+            {QStringLiteral("DD-Mon-YY (23-Jan-15)"), QStringLiteral("dd-MMM-yy")},
+            {QStringLiteral("DD/MM (year of the period)"), QStringLiteral("dd/MM")},
+            {QStringLiteral("MM/DD (year of the period)"), QStringLiteral("MM/dd")},
+            {QStringLiteral("YYY/MM/DD (ROC, 113/06/03)"), QStringLiteral("yyy/MM/dd")}};
 }
 
 std::vector<ImportStatementViewModel::DelimiterChoice> ImportStatementViewModel::delimiters() {
