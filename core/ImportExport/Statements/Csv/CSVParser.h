@@ -19,7 +19,8 @@ namespace ledra::CSVParser {
 // of the other tabular readers.
 //
 // The reading runs in steps, each in its own file: the grid (CSVGrid), the cell grammar
-// (CSVMoneyCell, CSVDateCell, CSVCellKinds), the words known in each language (CSVWords, matched by
+// (CSVMoneyCell, CSVDateCell, CSVCellKinds, and CSVStatementPeriod for the dates the rest of the
+// file tells how to read), the words known in each language (CSVWords, matched by
 // CSVHeaderWords), the layout guess (CSVLayoutGuess, with what the columns hold in
 // CSVColumnContent, settled by the figures the file gives: CSVRunningBalance, CSVStatedFigures), and
 // the reading of rows into lines (CSVRowReader).
