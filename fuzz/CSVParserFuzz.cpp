@@ -69,7 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CSVImportTemplate csvTemplate =
         CSVParser::suggestTemplate(grid, QStringLiteral("Fuzz"), delimiter, QStringLiteral("ID"), QDateTime());
-    csvTemplate.dateFormat = (choice & 0x40) ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("auto");
+    // Dates the rest of the file dates (a day and a month under a stated period, era years) keep
+    // the form the guess named.
+    if (!CSVParser::yearContextFormats().contains(csvTemplate.dateFormat))
+        csvTemplate.dateFormat = (choice & 0x40) ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("auto");
     csvTemplate.negateAmounts = (choice & 0x80) != 0;
     if (choice & 0x20) {
         // Two-column amounts, with columns that may lie beyond the rows.

@@ -248,8 +248,45 @@ void ImportStatementViewModel::openPDFWorkbench() { Q_EMIT pdfWorkbenchRequested
 
 namespace {
 
-QString dateFormatLabel(const QString& keyword) {
-    for (const auto& choice : ImportStatementViewModel::dateFormats())
+// The separator the file writes between the parts of its dates: the first one written in the date
+// column's cells after a digit.
+std::optional<QChar> dateSeparatorOf(const std::vector<QStringList>& grid, const ledra::CSVImportTemplate& mapping) {
+    constexpr std::size_t kLooked = 50;
+    const std::size_t first = std::size_t(std::max<std::int64_t>(0, mapping.skipRows)) + (mapping.hasHeaderRow ? 1 : 0);
+    for (std::size_t r = first; r < grid.size() && r < first + kLooked; ++r) {
+        if (mapping.dateColumn < 0 || mapping.dateColumn >= grid[r].size())
+            continue;
+        bool digit = false;
+        for (const QChar c : grid[r][qsizetype(mapping.dateColumn)]) {
+            if (c.isDigit())
+                digit = true;
+            else if (digit && (c == u'/' || c == u'.' || c == u'-'))
+                return c;
+            else if (c == u' ')
+                break;
+        }
+    }
+    return std::nullopt;
+}
+
+// The offered formats, the numeric forms named with the file's separator.
+std::vector<ImportStatementViewModel::DateFormatChoice> dateFormatsWrittenWith(std::optional<QChar> separator) {
+    std::vector<ImportStatementViewModel::DateFormatChoice> choices = ImportStatementViewModel::dateFormats();
+    if (!separator)
+        return choices;
+    static const QStringList kNumericForms = {
+        QStringLiteral("MM/dd/yyyy"), QStringLiteral("dd/MM/yyyy"), QStringLiteral("MM/dd/yy"), QStringLiteral("dd/MM/yy"),
+        QStringLiteral("dd/MM"),      QStringLiteral("MM/dd"),      QStringLiteral("yyy/MM/dd")};
+    for (ImportStatementViewModel::DateFormatChoice& choice : choices)
+        if (kNumericForms.contains(choice.keyword))
+            for (QChar& c : choice.label)
+                if (c == u'/' || c == u'.')
+                    c = *separator;
+    return choices;
+}
+
+QString dateFormatLabel(const std::vector<ImportStatementViewModel::DateFormatChoice>& choices, const QString& keyword) {
+    for (const auto& choice : choices)
         if (choice.keyword == keyword)
             return choice.label;
     return keyword;
@@ -289,10 +326,12 @@ std::optional<QString> csvNotesFor(const std::vector<QStringList>& grid, const l
     }
     const ledra::CSVParser::DateFormatSuggestion dates =
         ledra::CSVParser::suggestDateFormat(grid, mapping.dateColumn, mapping.hasHeaderRow, mapping.skipRows);
-    if (dates.alternative && (mapping.dateFormat == dates.format || mapping.dateFormat == *dates.alternative))
-        notes << QStringLiteral("Every date of this file reads both as ") + dateFormatLabel(dates.format) +
-                     QStringLiteral(" and as ") + dateFormatLabel(*dates.alternative) +
+    if (dates.alternative && (mapping.dateFormat == dates.format || mapping.dateFormat == *dates.alternative)) {
+        const auto choices = dateFormatsWrittenWith(dateSeparatorOf(grid, mapping));
+        notes << QStringLiteral("Every date of this file reads both as ") + dateFormatLabel(choices, dates.format) +
+                     QStringLiteral(" and as ") + dateFormatLabel(choices, *dates.alternative) +
                      QStringLiteral("; check that the Date Format is the bank's.");
+    }
     if (notes.isEmpty())
         return std::nullopt;
     return notes.join(QLatin1Char('\n'));
@@ -731,7 +770,16 @@ std::vector<ImportStatementViewModel::DateFormatChoice> ImportStatementViewModel
             {QStringLiteral("MM/DD/YY (2/20/19)"), QStringLiteral("MM/dd/yy")},
             {QStringLiteral("DD.MM.YY (20.02.19)"), QStringLiteral("dd/MM/yy")},
             {QStringLiteral("YY-MM-DD (15-01-23)"), QStringLiteral("yy-MM-dd")},
-            {QStringLiteral("DD-Mon-YY (23-Jan-15)"), QStringLiteral("dd-MMM-yy")}};
+            {QStringLiteral("DD-Mon-YY (23-Jan-15)"), QStringLiteral("dd-MMM-yy")},
+            {QStringLiteral("DD/MM (year of the period)"), QStringLiteral("dd/MM")},
+            {QStringLiteral("MM/DD (year of the period)"), QStringLiteral("MM/dd")},
+            {QStringLiteral("YYY/MM/DD (ROC, 113/06/03)"), QStringLiteral("yyy/MM/dd")}};
+}
+
+std::vector<ImportStatementViewModel::DateFormatChoice> ImportStatementViewModel::dateFormatChoices() const {
+    if (m_detectedFormat != ledra::StatementFormat::csv)
+        return dateFormats();
+    return dateFormatsWrittenWith(dateSeparatorOf(m_csvGrid, m_csvTemplate));
 }
 
 std::vector<ImportStatementViewModel::DelimiterChoice> ImportStatementViewModel::delimiters() {
@@ -1126,9 +1174,8 @@ std::optional<QString> ImportStatementViewModel::moreTransactionsText() const {
     const auto count = static_cast<std::int64_t>(m_parsedStatement->transactions.size());
     if (count <= kPreviewRowLimit)
         return std::nullopt;
-    // The plural stays for one more line, as the other counts of this line do.
-    return QStringLiteral("+ ") + QString::number(count - kPreviewRowLimit) +
-           QStringLiteral(" more transactions\u2026");
+    return QStringLiteral("+ ") + countedNoun(count - kPreviewRowLimit, QStringLiteral("more transaction")) +
+           QStringLiteral("\u2026");
 }
 
 std::optional<QString> ImportStatementViewModel::warningsText() const {

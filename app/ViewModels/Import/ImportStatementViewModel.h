@@ -202,6 +202,9 @@ public:
     // saved template, leaves the sign to the user for this file.
     [[nodiscard]] std::optional<QString> cardSignNotice() const;
     [[nodiscard]] static std::vector<DateFormatChoice> dateFormats();
+    // The same, each numeric form named with the separator the CSV file writes between the parts of
+    // its dates: "DD/MM/YY (20/02/19)" for a file of 01/04/24, "DD.MM.YY (20.02.19)" for one of 01.04.24.
+    [[nodiscard]] std::vector<DateFormatChoice> dateFormatChoices() const;
     [[nodiscard]] static std::vector<DelimiterChoice> delimiters();
     // Splits the file again with this delimiter and guesses the mapping afresh.
     void setDelimiter(const QString& delimiter);
@@ -247,7 +250,7 @@ public:
     [[nodiscard]] std::optional<QString> statementAsOfText() const;
     // The first six transactions, in file order.
     [[nodiscard]] std::vector<PreviewRow> previewRows() const;
-    // "+ 1 more transactions…"; none for six transactions or fewer.
+    // "+ 1 more transaction…", "+ 2 more transactions…"; none for six transactions or fewer.
     [[nodiscard]] std::optional<QString> moreTransactionsText() const;
     // The first three warnings, one per line; none without warnings.
     [[nodiscard]] std::optional<QString> warningsText() const;

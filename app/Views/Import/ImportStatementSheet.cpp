@@ -769,6 +769,10 @@ void ImportStatementSheet::refreshMapping() {
         m_skipRowsSpin->setValue(int(vm.skipRows()));
     }
     showChecked(m_separateDebitCreditCheck, vm.useSeparateDebitCredit());
+    // Each form is named as the file writes its dates.
+    const std::vector<ImportStatementViewModel::DateFormatChoice> dateForms = vm.dateFormatChoices();
+    for (int i = 0; i < m_dateFormatPicker->count() && std::size_t(i) < dateForms.size(); ++i)
+        m_dateFormatPicker->setItemText(i, dateForms[std::size_t(i)].label);
     m_dateFormatPicker->setCurrentIndex(m_dateFormatPicker->findData(mapping.dateFormat));
     m_delimiterPicker->setCurrentIndex(
         m_delimiterPicker->findData(QString(mapping.delimiter.isEmpty() ? QChar(u',') : mapping.delimiter.front())));

@@ -50,6 +50,24 @@ std::optional<LocalDate> calendarDate(std::int64_t year, std::int64_t month, std
     return LocalDate(year, month, day);
 }
 
+// Taiwanese banks count the years of the Republic of China, 1911 below the common era: a year of
+// three digits first ("113/06/03" is 3 June 2024).
+constexpr std::int64_t kRepublicEraOffset = 1911;
+
+std::optional<LocalDate> republicEraDate(QStringView text) {
+    const DateParts parts = dateParts(text, true);
+    if (parts.size() != 3 || parts[0].size() != 3 || parts[1].size() > 2 || parts[2].size() > 2)
+        return std::nullopt;
+    const auto year = StatementText::parseDatePart(parts[0]);
+    const auto month = StatementText::parseDatePart(parts[1]);
+    const auto day = StatementText::parseDatePart(parts[2]);
+    if (!year || !month || !day || parts[0].startsWith(u'+'))
+        return std::nullopt;
+    if (!StatementText::isStatementDate(*year + kRepublicEraOffset, *month, *day))
+        return std::nullopt;
+    return LocalDate(*year + kRepublicEraOffset, *month, *day);
+}
+
 // "23-Jan-15", "23 Jan 2015", "Jan 23, 2015", "January 23 2015": day and month name in either
 // order, then the year.
 // With `twoDigitYear` the year must be written with two digits and means 20yy.
@@ -99,8 +117,15 @@ QStringList dateFormats() {
             QStringLiteral("yy-MM-dd"),   QStringLiteral("dd-MMM-yy")};
 }
 
+QStringList yearContextFormats() {
+    return {QStringLiteral("dd/MM"), QStringLiteral("MM/dd"), QStringLiteral("yyy/MM/dd")};
+}
+
 std::optional<LocalDate> parseDate(QStringView text, QStringView format) {
     text = text.trimmed();
+    // A spreadsheet keeps a cell as text behind an apostrophe ("'03/06").
+    if (text.startsWith(u'\''))
+        text = text.sliced(1).trimmed();
     if (text.isEmpty())
         return std::nullopt;
     if (format == u"dd-MMM-yyyy")
@@ -126,8 +151,17 @@ std::optional<LocalDate> parseDate(QStringView text, QStringView format) {
         return calendarDate(*year, *month, *day);
     }
 
-    const bool dayFirst = format == u"dd/MM/yyyy" || format == u"dd-MM-yyyy";
-    const bool monthFirst = format == u"MM/dd/yyyy";
+    if (format == u"yyy/MM/dd")
+        return republicEraDate(dateText);
+    // A day and a month whose year the reader added from the statement's period, as an ISO date;
+    // else the form with its year in the same order.
+    const bool withoutYear = format == u"dd/MM" || format == u"MM/dd";
+    if (withoutYear) {
+        if (const DateParts parts = dateParts(dateText, true); parts.size() == 3 && parts[0].size() == 4)
+            return parseDate(dateText, u"yyyy-MM-dd");
+    }
+    const bool dayFirst = format == u"dd/MM/yyyy" || format == u"dd-MM-yyyy" || format == u"dd/MM";
+    const bool monthFirst = format == u"MM/dd/yyyy" || format == u"MM/dd";
     const bool iso = format == u"yyyy-MM-dd";
     // The forms with a two-digit year read nothing else, and the year is this century's.
     const bool shortDayFirst = format == u"dd/MM/yy";

@@ -9,9 +9,12 @@
 #include "ImportExport/Statements/Csv/CSVRowReader.h"
 #include "ImportExport/Statements/Csv/CSVRunningBalance.h"
 #include "ImportExport/Statements/Csv/CSVStatedFigures.h"
+#include "ImportExport/Statements/Csv/CSVStatementPeriod.h"
 #include "ImportExport/Statements/Csv/CSVWords.h"
 #include "Models/Import/ImportedTransaction.h"
 #include "Persistence/LedraError.h"
+
+#include <QTimeZone>
 
 #include <algorithm>
 #include <array>
@@ -35,6 +38,8 @@ bool looksLikeHeader(const QStringList& row) {
 namespace {
 
 constexpr std::size_t kLookAhead = 30;
+// Every row the guess reads: the account facts, the lines it samples and those it looks ahead at.
+constexpr std::size_t kGuessedRows = 2 * kLookAhead + kSampleRows + 1;
 
 // A row of the statement's lines: three cells or more, at least half as many as the widest rows
 // fill (an account fact giving a date and a number is no line), a date among them and money beside it.
@@ -348,8 +353,15 @@ void settleByBalance(const std::vector<QStringList>& rows, CSVImportTemplate& t,
 
 } // namespace
 
-CSVImportTemplate suggestTemplate(const std::vector<QStringList>& allRows, const QString& name, const QString& delimiter,
+CSVImportTemplate suggestTemplate(const std::vector<QStringList>& fileRows, const QString& name, const QString& delimiter,
                                   const QString& id, const QDateTime& createdAt) {
+    // Dates that need the rest of the file (a day and a month under the stated period, years of the
+    // Republic of China) are guessed on as the common-era dates they stand for, and named at the end.
+    const std::optional<DatesInContext> datesInFile = datesInContext(
+        fileRows, createdAt.isValid() ? LocalDate::fromDate(createdAt, QTimeZone::systemTimeZone()) : LocalDate::today());
+    const std::vector<QStringList> commonEraRows =
+        datesInFile ? withCommonEraDates(fileRows, *datesInFile, kGuessedRows) : std::vector<QStringList>();
+    const std::vector<QStringList>& allRows = datesInFile ? commonEraRows : fileRows;
     // The guess reads the rows from the header on, and no more of them than it looks at.
     const std::size_t skip = rowsBeforeHeader(allRows);
     const std::vector<QStringList> rows(allRows.begin() + std::ptrdiff_t(skip),
@@ -467,7 +479,7 @@ CSVImportTemplate suggestTemplate(const std::vector<QStringList>& allRows, const
     t.dateFormat = suggestDateFormat(rows, t.dateColumn, t.hasHeaderRow).format;
     // The words and the cells propose; the running balance, or the balances and totals stated, decide.
     // The balances the account facts above the header give are checked where every line is read.
-    const bool allLines = skip > 0 && allRows.size() <= skip + rows.size();
+    const bool allLines = skip > 0 && fileRows.size() <= skip + rows.size();
     const std::vector<QStringList>& checked = allLines ? allRows : rows;
     t.skipRows = allLines ? std::int64_t(skip) : 0;
     settleByBalance(checked, t, content);
@@ -477,6 +489,9 @@ CSVImportTemplate suggestTemplate(const std::vector<QStringList>& allRows, const
         t.categoryColumn = std::nullopt;
     t.feeColumn = feeColumnOf(rows, t).value_or(-1);
     t.skipRows = std::int64_t(skip);
+    if (datesInFile && std::find(datesInFile->columns.begin(), datesInFile->columns.end(), t.dateColumn) !=
+                           datesInFile->columns.end())
+        t.dateFormat = datesInFile->format;
     return t;
 }
 

@@ -19,7 +19,8 @@ namespace ledra::CSVParser {
 // of the other tabular readers.
 //
 // The reading runs in steps, each in its own file: the grid (CSVGrid), the cell grammar
-// (CSVMoneyCell, CSVDateCell, CSVCellKinds), the words known in each language (CSVWords, matched by
+// (CSVMoneyCell, CSVDateCell, CSVCellKinds, and CSVStatementPeriod for the dates the rest of the
+// file tells how to read), the words known in each language (CSVWords, matched by
 // CSVHeaderWords), the layout guess (CSVLayoutGuess, with what the columns hold in
 // CSVColumnContent, settled by the figures the file gives: CSVRunningBalance, CSVStatedFigures), and
 // the reading of rows into lines (CSVRowReader).
@@ -63,8 +64,11 @@ inline constexpr qsizetype kMaxFieldsPerRow = 1000;
 // for none); without a header row a second description before the amount is the memo, and a column
 // of recurring names after it the category. A leading count of the rows is neither date nor amount.
 // Nothing found leaves date, payee and amount in the first three columns. The date format is the
-// one that reads every row's date (see suggestDateFormat). The id and creation time are the
-// caller's, so the guess stays a pure function.
+// one that reads every row's date (see suggestDateFormat); where the rest of the file tells how to
+// read them (CSVStatementPeriod's datesInContext: days and months under the stated period, years of
+// the Republic of China around the day of `createdAt`, today when it is invalid), the guess reads
+// them as the dates they stand for and names their form ("dd/MM", "MM/dd", "yyy/MM/dd"). The id and
+// creation time are the caller's, so the guess stays a pure function.
 [[nodiscard]] CSVImportTemplate suggestTemplate(const std::vector<QStringList>& rows, const QString& name,
                                                 const QString& delimiter, const QString& id,
                                                 const QDateTime& createdAt);
@@ -75,7 +79,15 @@ inline constexpr qsizetype kMaxFieldsPerRow = 1000;
 // "23 Jan 2015"), "MMM d, yyyy" ("Jan 23, 2015"), and the forms that take only a two-digit year,
 // which means 20yy: "MM/dd/yy" ("2/20/19"), "dd/MM/yy" ("20.02.19"), "yy-MM-dd" ("15-01-23", dashes only) and
 // "dd-MMM-yy" ("23-Jan-15"). "dd-MM-yyyy", an older name of the day-first reading, is still read.
+// These are the formats a cell is read in by itself; yearContextFormats() are the others a template
+// may name.
 [[nodiscard]] QStringList dateFormats();
+
+// The date formats the rest of the file tells how to read (CSVStatementPeriod finds them): "dd/MM"
+// and "MM/dd", a day and a month whose year is the one of the period the account facts state
+// ("03/06" under "01/06/2024 - 30/06/2024"), and "yyy/MM/dd", a year of the Republic of China era,
+// 1911 below the common era's ("113/06/03" is 3 June 2024).
+[[nodiscard]] QStringList yearContextFormats();
 
 struct DateFormatSuggestion {
     // The first format that reads the date of every row, else the one that reads most; the
@@ -91,11 +103,15 @@ struct DateFormatSuggestion {
 [[nodiscard]] DateFormatSuggestion suggestDateFormat(const std::vector<QStringList>& rows, std::int64_t dateColumn,
                                                      bool hasHeaderRow, std::int64_t skipRows = 0);
 
-// A date cell in one of dateFormats(); any time after a space or "T" is ignored for the numeric
-// formats. Outside the two-digit-year forms, two-digit years below 70 are 20xx, others 19xx. A
-// year of 2400 to 2700 is of the Buddhist era, as Thai exports count them, and 543 is taken off
-// ("03/06/2567" is 3 June 2024). A day past its month's end, or a year outside 1900 to 2200
-// (StatementText::isStatementDate), is no date.
+// A date cell in one of dateFormats() or yearContextFormats(); any time after a space or "T" is
+// ignored for the numeric formats, and so is the apostrophe a spreadsheet writes before text
+// ("'03/06/2024"). Outside the two-digit-year forms, two-digit years below 70 are 20xx, others
+// 19xx. A year of 2400 to 2700 is of the Buddhist era, as Thai exports count them, and 543 is
+// taken off ("03/06/2567" is 3 June 2024). "yyy/MM/dd" reads only a three-digit year first, and
+// adds 1911. "dd/MM" and "MM/dd" read a day and a month once the reader has given them their year
+// (CSVStatementPeriod writes them as ISO dates), and a date with its year as "dd/MM/yyyy" and
+// "MM/dd/yyyy" do; a day and a month alone are no date here. A day past its month's end, or a year
+// outside 1900 to 2200 (StatementText::isStatementDate), is no date.
 [[nodiscard]] std::optional<LocalDate> parseDate(QStringView text, QStringView format);
 
 // Whether the file writes amounts with a decimal comma ("1.234,56", "100,00"), decided from the
@@ -129,10 +145,12 @@ struct DateFormatSuggestion {
 // file; a debit/credit indicator column is recognised from the file itself. Where the payee column
 // names the account holder (a name of the preamble, or one standing on every line in it or in
 // another name column), the other name column's text is the line's payee.
-// The template's skipRows rows come before the header (or the first line). A row without a readable
-// date or amount, or with more than kMaxFieldsPerRow fields, is left out with a warning naming its
-// row number. Rows marked as not booked yet in place of the date ("Pending", "Vorgemerkt", "En
-// attente") or in a column read for no field ("Umsatz vorgemerkt" beside "gebucht"), or as never
+// The template's skipRows rows come before the header (or the first line); under "dd/MM" or
+// "MM/dd", the period they state gives each day and month its year (addPeriodYears). A row without
+// a readable date or amount, or with more than kMaxFieldsPerRow fields, is left out with a warning
+// naming its row number. Rows marked as not booked yet in place of the date ("Pending", "Vorgemerkt", "En
+// attente", or any word on a row whose running balance is that of the line before or after it:
+// "PEND") or in a column read for no field ("Umsatz vorgemerkt" beside "gebucht"), or as never
 // booked there ("Reverted", "Declined", "storniert", "annulé"), rows giving the opening or closing
 // balance ("Anfangssaldo", "Closing balance", "Solde final", "Saldo anterior", "S A L D O"…) and rows
 // repeating the header are left out too, each kind counted in one warning before the others; the

@@ -9,6 +9,7 @@
 #include "ImportExport/Statements/Csv/CSVParser.h"
 #include "ImportExport/Statements/Csv/CSVRunningBalance.h"
 #include "ImportExport/Statements/Csv/CSVStatedFigures.h"
+#include "ImportExport/Statements/Csv/CSVStatementPeriod.h"
 #include "ImportExport/Statements/Csv/CSVWords.h"
 #include "ImportExport/Statements/StatementText.h"
 #include "Models/Import/ImportedTransaction.h"
@@ -26,6 +27,9 @@ namespace ledra::CSVParser {
 using namespace CSVWords;
 
 namespace {
+
+// How far below a line not booked yet the reader looks for the next line's balance.
+constexpr std::size_t kPendingLookAhead = 30;
 
 // Whether a cell is `word` (any letter case), or starts with it followed by a space or a colon.
 bool cellIsPhrase(QStringView text, QStringView word) {
@@ -224,7 +228,9 @@ CheckedStatement parseChecked(QByteArrayView bytes, const CSVImportTemplate& t, 
 std::vector<QStringList> gridOf(QByteArrayView bytes, const CSVImportTemplate& t) {
     StatementText::refuseOversizedFile(bytes);
     const QChar delimiter = t.delimiter.isEmpty() ? QChar(u',') : t.delimiter.front();
-    return parseGrid(StatementText::decode(bytes), delimiter);
+    std::vector<QStringList> grid = parseGrid(StatementText::decode(bytes), delimiter);
+    addPeriodYears(grid, t);
+    return grid;
 }
 
 ReadLines readRows(const std::vector<QStringList>& grid, const CSVImportTemplate& t, const QString& accountCurrency) {
@@ -312,6 +318,24 @@ ReadLines readRows(const std::vector<QStringList>& grid, const CSVImportTemplate
             statement.statementAsOfDate = date;
         }
     };
+    // A word in place of the date ("PEND") on a row that leaves the running balance as the line
+    // before or after it has it: a line not booked yet.
+    const auto balanceUnmoved = [&](std::size_t index) {
+        const QString* text = cell(grid[index], balanceColumn);
+        const std::optional<MoneyAmount> balance = text ? readAmount(*text, style) : std::nullopt;
+        if (!balance)
+            return false;
+        if (!facts.empty() && facts.back().balance == balance)
+            return true;
+        for (std::size_t next = index + 1; next < std::min(grid.size(), index + 1 + kPendingLookAhead); ++next) {
+            const QString* nextDate = cell(grid[next], t.dateColumn);
+            if (!nextDate || !parseDate(*nextDate, t.dateFormat))
+                continue;
+            const QString* nextBalance = cell(grid[next], balanceColumn);
+            return nextBalance && readAmount(*nextBalance, style) == balance;
+        }
+        return false;
+    };
     for (std::size_t index = firstDataRow(grid, t); index < grid.size(); ++index) {
         const QStringList& row = grid[index];
         const std::size_t rowNumber = index + 1;
@@ -353,7 +377,7 @@ ReadLines readRows(const std::vector<QStringList>& grid, const CSVImportTemplate
             continue;
         }
         if (!date) {
-            if (dateText && isPendingCell(*dateText)) {
+            if (dateText && (isPendingCell(*dateText) || (!hasDigit(*dateText) && balanceUnmoved(index)))) {
                 countNotBooked(dateText->trimmed(), true, Booking::pending);
                 continue;
             }

@@ -15,7 +15,8 @@
 // are lines, and which give a balance or a line not booked.
 namespace ledra::CSVParser {
 
-// The file's rows as parse() splits them under the template (refused over the size limit).
+// The file's rows as parse() splits them under the template (refused over the size limit), its days
+// and months given the year of the stated period where the date format says so (addPeriodYears).
 [[nodiscard]] std::vector<QStringList> gridOf(QByteArrayView bytes, const CSVImportTemplate& t);
 
 // What parse() reads from the rows, with the running balance beside each line (a column headed as

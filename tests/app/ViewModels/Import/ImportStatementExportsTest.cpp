@@ -18,7 +18,7 @@ using quillfen::importtest::waitUntilIdle;
 
 namespace {
 
-// Banks' and card issuers' exports in the layouts of about thirty countries (tests/fixtures/statements,
+// Banks' and card issuers' exports in the layouts of about forty countries (tests/fixtures/statements,
 // with its README): expected.tsv gives each file's count, sum and first and last booking date, and the
 // account it goes into where that decides the reading; expected-lines.tsv every line's booking date,
 // amount and payee.
@@ -105,7 +105,14 @@ TEST(ImportStatementExports, EveryBanksExportReadsLineByLine) {
     quillfen::testing::AppStateFixture fixture;
     std::map<std::pair<QString, ledra::AccountType>, QString> accounts;
     const std::vector<Expected> files = expectedFiles();
-    ASSERT_EQ(files.size(), 36U);
+    ASSERT_EQ(files.size(), 48U);
+    // A new vault knows a few currencies; the others the files are kept in are added as a user's are.
+    fixture.vault().dbWriter().write([&](ledra::Connection& connection) {
+        for (const Expected& e : files)
+            connection.execute("INSERT OR IGNORE INTO currencies (code, name, symbol, decimal_places) VALUES (?, ?, ?, ?)",
+                               {ledra::SqlValue(e.currency), ledra::SqlValue(e.currency), ledra::SqlValue(e.currency),
+                                ledra::SqlValue(std::int64_t(e.currency == u"KRW" ? 0 : 2))});
+    });
     for (const Expected& e : files) {
         const auto key = std::pair(e.currency, e.type);
         if (!accounts.contains(key))

@@ -125,9 +125,14 @@ TEST_F(ImportStatementViewModelTest, ThePreviewShowsSixRowsAndThreeWarningsOfAny
     ASSERT_EQ(rows.size(), 6U);
     EXPECT_EQ(rows.front().payee, QStringLiteral("Shop 1"));
     EXPECT_EQ(rows.back().payee, QStringLiteral("Shop 6"));
-    EXPECT_EQ(vm->moreTransactionsText(), QStringLiteral("+ 1 more transactions\u2026"));
+    EXPECT_EQ(vm->moreTransactionsText(), QStringLiteral("+ 1 more transaction\u2026"));
     EXPECT_EQ(vm->warningsText(), QStringLiteral("Row 9: could not parse date.\nRow 10: could not parse date.\n"
                                                  "Row 11: could not parse date."));
+    QByteArray eight = "Date,Description,Amount\n";
+    for (int day = 1; day <= 8; ++day)
+        eight += "2024-03-0" + QByteArray::number(day) + ",Shop " + QByteArray::number(day) + ",-1.00\n";
+    EXPECT_EQ(open(QStringLiteral("longer.csv"), eight)->moreTransactionsText(),
+              QStringLiteral("+ 2 more transactions\u2026"));
 
     // Nothing readable: a count of 0, no range, and nothing to import.
     vm->setColumn(Field::date, 1);

@@ -751,6 +751,52 @@ TEST_F(ImportStatementSheetTest, APreviewsLongPayeesGiveWayToWholeAmounts) {
     }
 }
 
+// The date form picked for the file is named as the file writes its dates, and the sheet offers
+// the forms whose year the rest of the file gives.
+TEST_F(ImportStatementSheetTest, TheDateFormatIsNamedAsTheFileWritesItsDates) {
+    struct Case {
+        const char* name;
+        QUrl file;
+        const char* shown;
+    };
+    const QString statements = QStringLiteral(LEDRA_TEST_FIXTURES_DIR "/statements/");
+    for (const Case& c : {
+             Case{"an Indian bank's 01/04/24", QUrl::fromLocalFile(statements + QStringLiteral("in-lakh-withdrawal.csv")),
+                  "DD/MM/YY (20/02/19)"},
+             Case{"a German bank's 20.03.24",
+                  m_files.write(QStringLiteral("dots.csv"), "Datum;Text;Betrag\n20.03.24;Miete;-850,00\n25.03.24;Lohn;2000,00\n"),
+                  "DD.MM.YY (20.02.19)"},
+             Case{"day first with dashes",
+                  m_files.write(QStringLiteral("dashes.csv"), "Date,Payee,Amount\n15-03-2024,Shop,-3.00\n20-03-2024,Cafe,-4.00\n"),
+                  "DD-MM-YYYY (European)"},
+             Case{"a day and a month under the period",
+                  m_files.write(QStringLiteral("period.csv"), "Period,01/06/2024 - 30/06/2024\nDate,Payee,Amount\n"
+                                                             "03/06,Shop,-3.00\n15/06,Cafe,-4.00\n"),
+                  "DD/MM (year of the period)"},
+             Case{"Republic of China years",
+                  m_files.write(QStringLiteral("roc.csv"), "Date,Payee,Amount\n113/06/03,Shop,-3.00\n113/06/15,Cafe,-4.00\n"),
+                  "YYY/MM/DD (ROC, 113/06/03)"},
+         }) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.resize(1600, 1000);
+        auto sheet = makeSheet(m_checking, &window);
+        choose(*sheet, {c.file});
+        auto* picker = child<QComboBox>(*sheet, "dateFormatPicker");
+        EXPECT_EQ(picker->currentText(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(previewPayees(*sheet).size(), c.file.fileName() == u"in-lakh-withdrawal.csv" ? 6 : 2);
+        if (c.file.fileName() == u"roc.csv") {
+            // The longest name shows whole in the least window too.
+            const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_TRUE(previewShown(*sheet, 2));
+            EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet-roc-dates.png")));
+            saveAtTheLeastSize(window, *sheet, QStringLiteral("import-statement-sheet-roc-dates-minimum.png"));
+            EXPECT_GE(picker->width(), picker->sizeHint().width());
+        }
+    }
+}
+
 TEST_F(ImportStatementSheetTest, AReadFileShowsItsLinesAndTheLineItCouldNotRead) {
     auto sheet = makeSheet(m_checking);
     choose(*sheet, {m_files.write(QStringLiteral("march.csv"), quillfen::importtest::kCsv + "bad,Broken,1\n")});
