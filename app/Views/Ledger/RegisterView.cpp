@@ -621,6 +621,9 @@ void RegisterView::makeEmptyState() {
     m_emptyDescription = plainLabel();
     m_emptyDescription->setObjectName(QStringLiteral("emptyDescription"));
     m_emptyDescription->setAlignment(Qt::AlignCenter);
+    // The sentence names the account: a long name wraps it within the register's room rather than
+    // widen the page past it.
+    m_emptyDescription->setWordWrap(true);
     m_emptyAction = new QPushButton;
     m_emptyAction->setObjectName(QStringLiteral("emptyStateAction"));
     connect(m_emptyAction, &QPushButton::clicked, this, [this] {
