@@ -67,6 +67,10 @@ QVariant ReconciliationCandidatesModel::data(const QModelIndex& index, int role)
         case Column::ColumnCount: break;
         }
         return {};
+    case Qt::ToolTipRole:
+        // The names give way to the figures; their whole texts stay at hand.
+        if (column == Column::payee || column == Column::category) return data(index, Qt::DisplayRole);
+        return {};
     case Qt::ForegroundRole:
         if (column == Column::number || column == Column::category) return QBrush(kSecondary);
         if (column == Column::amount && transaction.amount.isPositive()) return QBrush(kGreen);
@@ -76,6 +80,49 @@ QVariant ReconciliationCandidatesModel::data(const QModelIndex& index, int role)
         return {};
     default: return {};
     }
+}
+
+std::vector<int> ReconciliationCandidatesModel::widestRows(int column) const {
+    // Digits are of one width, so of the figures of a column the one with the most characters is
+    // the widest (for the amounts, one of each sign, whose "+" and "-" differ); for the names, which
+    // give way in any case, the longest is near enough. Found from the lines' own values: no text
+    // is made but those of the few rows measured.
+    const auto count = static_cast<int>(m_rows.size());
+    if (count == 0) return {};
+    const auto longest = [&](auto length) {
+        int best = 0;
+        for (int row = 1; row < count; ++row)
+            if (length(m_rows[static_cast<size_t>(row)]) > length(m_rows[static_cast<size_t>(best)])) best = row;
+        return std::vector<int>{best};
+    };
+    using Candidate = ledra::ReconciliationCandidate;
+    switch (static_cast<Column>(column)) {
+    case Column::date:
+        return longest([](const Candidate& c) {
+            const ledra::LocalDate& date = c.transaction.date;
+            return (date.month >= 10 ? 1 : 0) + (date.day >= 10 ? 1 : 0) + (date.year >= 10'000 ? 1 : 0);
+        });
+    case Column::number:
+        return longest([](const Candidate& c) { return c.transaction.number.value_or(QString()).size(); });
+    case Column::payee:
+        return longest([](const Candidate& c) { return c.transaction.payeeName.size(); });
+    case Column::category:
+        return longest([](const Candidate& c) { return c.categoryLabel.size(); });
+    case Column::amount: {
+        // The most digits of each sign: the highest and the lowest amount.
+        int highest = 0;
+        int lowest = 0;
+        for (int row = 1; row < count; ++row) {
+            const ledra::MoneyAmount amount = m_rows[static_cast<size_t>(row)].transaction.amount;
+            if (amount > m_rows[static_cast<size_t>(highest)].transaction.amount) highest = row;
+            if (amount < m_rows[static_cast<size_t>(lowest)].transaction.amount) lowest = row;
+        }
+        return {highest, lowest};
+    }
+    case Column::cleared:
+    case Column::ColumnCount: break;
+    }
+    return {};
 }
 
 QVariant ReconciliationCandidatesModel::headerData(int section, Qt::Orientation orientation, int role) const {

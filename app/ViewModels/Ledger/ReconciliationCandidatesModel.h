@@ -32,6 +32,9 @@ public:
     [[nodiscard]] QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
                                       int role = Qt::DisplayRole) const override;
+    // The rows whose texts are the widest of the column, found without measuring every row: what
+    // the table sizes its columns by, however many lines the account has open.
+    [[nodiscard]] std::vector<int> widestRows(int column) const;
 
 private:
     void refresh();

@@ -201,8 +201,14 @@ int columnTextWidth(const QTableView& table, int column, const std::vector<int>&
     for (const int row : rows) {
         const QModelIndex index = model->index(row, column);
         const QString text = index.data(Qt::DisplayRole).toString();
-        if (text.isEmpty())
+        // A check box stands before the text, in margins of its own.
+        const int check = index.data(Qt::CheckStateRole).isValid()
+                              ? table.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &table) + margins
+                              : 0;
+        if (text.isEmpty()) {
+            widest = std::max(widest, check + kRoundingSlack);
             continue;
+        }
         const QVariant font = index.data(Qt::FontRole);
         std::optional<QFontMetrics> own;
         if (font.isValid())
@@ -214,7 +220,7 @@ int columnTextWidth(const QTableView& table, int column, const std::vector<int>&
         if (index.data(Qt::DecorationRole).isValid())
             line += table.iconSize().isValid() ? table.iconSize().width() + margins
                                                : table.style()->pixelMetric(QStyle::PM_SmallIconSize) + margins;
-        widest = std::max(widest, line + margins + kRoundingSlack);
+        widest = std::max(widest, check + line + margins + kRoundingSlack);
     }
     return widest + kColumnGap;
 }

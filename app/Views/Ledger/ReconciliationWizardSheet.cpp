@@ -6,6 +6,8 @@
 #include "ViewModels/Ledger/ReconciliationViewModel.h"
 #include "Views/Common/DateField.h"
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/NameLabel.h"
+#include "Views/Common/TableColumnFit.h"
 #include "Views/Common/WidgetSync.h"
 
 #include <QCheckBox>
@@ -78,7 +80,9 @@ ReconciliationWizardSheet::ReconciliationWizardSheet(ledra::LedraVault& vault,
     setWindowTitle(title);
     m_candidates = new ReconciliationCandidatesModel(*m_viewModel, this);
 
-    QLabel* titleLabel = makePlainLabel(title, QStringLiteral("titleLabel"), this);
+    // A long account name gives way at its end, whole in the tool tip.
+    auto* titleLabel = new NameLabel(title, this);
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
     QFont titleFont = titleLabel->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
     titleFont.setWeight(QFont::DemiBold);
@@ -263,8 +267,13 @@ QWidget* ReconciliationWizardSheet::makeMatchStep() {
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setShowGrid(false);
     m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_table->horizontalHeader()->setSectionResizeMode(static_cast<int>(Column::payee), QHeaderView::Stretch);
+    // The tick, date, number and amount keep their widths; the payee and the category share the
+    // rest and give way with an ellipsis, whole in their tool tips.
+    m_table->setWordWrap(false);
+    ColumnFit fit;
+    fit.nameColumns = {static_cast<int>(Column::payee), static_cast<int>(Column::category)};
+    fit.widestRows = [model = m_candidates](int column) { return model->widestRows(column); };
+    fitColumnsToTexts(m_table, std::move(fit));
 
     m_matchError = makeErrorLine(QStringLiteral("matchErrorLabel"), page);
     m_matchError->setContentsMargins(16, 6, 16, 0);

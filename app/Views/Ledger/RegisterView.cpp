@@ -8,6 +8,7 @@
 #include "Models/Ledger/Account.h"
 #include "Models/Ledger/TransactionKind.h"
 #include "Models/Ledger/TransactionStatus.h"
+#include "Models/Values/LocalDate.h"
 #include "Persistence/LedraVault.h"
 #include "Services/Expenses/ExpenseReportService.h"
 #include "ViewModels/Common/ErrorDescription.h"
@@ -62,6 +63,23 @@ constexpr std::array<int, 8> kColumnWidths = {82, 54, 180, 195, 34, 96, 96, 108}
 // few letters); the window's least size leaves them more.
 constexpr int kCategoryMinimumWidth = 90;
 constexpr int kPayeeLeastWidth = 60;
+// A reference wider than this (an import's long identifier) gives way rather than the names.
+constexpr int kWidestRefWidth = 130;
+// The least width the header lets a column have. Left to itself it is the widest glyph of its face
+// and the header's margins (38 px in Noto Sans at 9 points, 26 in DejaVu Sans), which would widen
+// the 34 px status column and push the balance past the right edge; every column here is sized by
+// what it shows.
+constexpr int kLeastSectionWidth = 16;
+
+// Dates as the locale writes them short, one in each month (two-digit days and months where the
+// locale has them): the widest of them is the widest date the column shows.
+QStringList widestDateTexts() {
+    QStringList dates;
+    const std::int64_t year = ledra::LocalDate::today().year;
+    for (int month = 1; month <= 12; ++month)
+        dates << ledra::LocalDate(year, month, 28).formattedShort();
+    return dates;
+}
 
 // The theme's icons of the toolbar items, with the style's stand-ins.
 struct ToolbarIcon {
@@ -203,6 +221,8 @@ bool RegisterView::eventFilter(QObject* watched, QEvent* event) {
             m_accountTextsWidth.reset();
             m_categoryTextWidth.reset();
             m_payeeTextWidth.reset();
+            m_refTextWidth.reset();
+            m_dateTextWidth.reset();
         }
         if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)
             fitColumns();
@@ -211,20 +231,24 @@ bool RegisterView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void RegisterView::fitColumns() {
-    // The money columns are as wide as their widest figures, and the payee and the category share
-    // the rest by what their texts would take: the category its widest text, the payee its widest
-    // in view (and never less than its start width). When there is too little for both, each gets
-    // its share in proportion (their texts then elide, whole in the tool tip), never less than its
-    // header, so every figure, the balance last among them, shows whole and the table never
-    // scrolls sideways.
+    // The columns of figures and marks are as wide as what they show, measured in the table's own
+    // face: the date as the locale writes one, the reference as the lines in view write theirs, the
+    // status under its title, and the money columns their widest figures. The payee and the category
+    // share the rest by what their texts would take: the category its widest text, the payee its
+    // widest in view (and never less than its start width). When there is too little for both, each
+    // gets its share in proportion (their texts then elide, whole in the tool tip), never less than
+    // its header, so every figure, the balance last among them, shows whole and the table never
+    // scrolls sideways. The room left is what the viewport holds less the widths the other columns
+    // really took, so nothing the header does to a width can push the balance past the edge.
     auto* header = m_table->horizontalHeader();
     const int payee = static_cast<int>(TableColumn::payeeMemo);
     const int category = static_cast<int>(TableColumn::category);
-    if (!m_categoryTextWidth || !m_payeeTextWidth) {
+    const int ref = static_cast<int>(TableColumn::ref);
+    if (!m_categoryTextWidth || !m_payeeTextWidth || !m_refTextWidth) {
         // Measured on a bounded sample, never on every row: the texts the account's lines show (one
-        // read, whatever its length) and the rows in view, which add split counts, tags, payees and
-        // memos. The account's texts change far less often than the rows in view: they are measured
-        // again only when they change.
+        // read, whatever its length) and the rows in view, which add split counts, tags, payees,
+        // memos and references. The account's texts change far less often than the rows in view:
+        // they are measured again only when they change.
         if (!m_accountTextsWidth) {
             int texts = 0;
             for (const ledra::RegisterCategoryText& text : m_viewModel->categoryTexts())
@@ -234,6 +258,7 @@ void RegisterView::fitColumns() {
         }
         int widestCategory = *m_accountTextsWidth;
         int widestPayee = 0;
+        QStringList refs;
         const int rows = m_model->rowCount();
         if (rows > 0) {
             const int top = std::max(0, m_table->rowAt(0));
@@ -244,11 +269,16 @@ void RegisterView::fitColumns() {
                     widestCategory, RegisterRowDelegate::categoryWidth(m_model->index(row, category), m_table->font()));
                 widestPayee = std::max(widestPayee,
                                        RegisterRowDelegate::payeeWidth(m_model->index(row, payee), m_table->font()));
+                if (const QString text = m_model->index(row, ref).data().toString(); !text.isEmpty())
+                    refs << text;
             }
         }
         m_categoryTextWidth = widestCategory;
         m_payeeTextWidth = widestPayee;
+        m_refTextWidth = columnWidthForTexts(*m_table, ref, refs);
     }
+    if (!m_dateTextWidth)
+        m_dateTextWidth = columnWidthForTexts(*m_table, static_cast<int>(TableColumn::date), widestDateTexts());
     // The money columns hold the widest figure the account has (whatever the filter, so they keep
     // their width while the user searches) and their headers: measured on the account's extremes,
     // a few texts, never on its rows. Until those are known, the widths they start with.
@@ -258,13 +288,16 @@ void RegisterView::fitColumns() {
         if (column == payee || column == category)
             continue;
         const auto kind = static_cast<TableColumn>(column);
-        int width = kColumnWidths[static_cast<size_t>(column)];
-        if (range && (kind == TableColumn::payment || kind == TableColumn::deposit || kind == TableColumn::balance)) {
+        int width = std::max(kColumnWidths[static_cast<size_t>(column)], header->sectionSizeHint(column));
+        if (kind == TableColumn::date)
+            width = std::max(width, *m_dateTextWidth);
+        else if (kind == TableColumn::ref)
+            width = std::max(width, std::min(*m_refTextWidth, kWidestRefWidth));
+        else if (range && (kind == TableColumn::payment || kind == TableColumn::deposit || kind == TableColumn::balance))
             width = columnWidthForTexts(*m_table, column, m_model->widestFigureTexts(kind, *range));
-            if (header->sectionSize(column) != width)
-                header->resizeSection(column, width);
-        }
-        fixed += width;
+        if (header->sectionSize(column) != width)
+            header->resizeSection(column, width);
+        fixed += header->sectionSize(column);
     }
     const int room = m_table->viewport()->width() - fixed;
     const int payeeLeast = std::max(kPayeeLeastWidth, header->sectionSizeHint(payee));
@@ -276,7 +309,7 @@ void RegisterView::fitColumns() {
         categoryWidth = std::max(std::min(room * categoryWanted / (payeeWanted + categoryWanted), room - payeeLeast),
                                  std::min(categoryLeast, room / 2));
     header->resizeSection(category, categoryWidth);
-    header->resizeSection(payee, std::max(std::min(payeeLeast, room / 2), room - categoryWidth));
+    header->resizeSection(payee, std::max(std::min(payeeLeast, room / 2), room - header->sectionSize(category)));
 }
 
 void RegisterView::setAccountSummary(const ledra::AccountSummary& summary) {
@@ -499,6 +532,7 @@ QWidget* RegisterView::makeTable() {
     });
     auto* header = m_table->horizontalHeader();
     header->setSectionsClickable(false);
+    header->setMinimumSectionSize(kLeastSectionWidth);
     for (int column = 0; column < static_cast<int>(kColumnWidths.size()); ++column) {
         header->setSectionResizeMode(column, QHeaderView::Fixed);
         header->resizeSection(column, kColumnWidths[static_cast<size_t>(column)]);
@@ -508,6 +542,7 @@ QWidget* RegisterView::makeTable() {
     const auto refit = [this] {
         m_categoryTextWidth.reset();
         m_payeeTextWidth.reset();
+        m_refTextWidth.reset();
         fitColumns();
     };
     // The rows of another search, filter or order start at their top, where their first screenful
@@ -586,6 +621,9 @@ void RegisterView::makeEmptyState() {
     m_emptyDescription = plainLabel();
     m_emptyDescription->setObjectName(QStringLiteral("emptyDescription"));
     m_emptyDescription->setAlignment(Qt::AlignCenter);
+    // The sentence names the account: a long name wraps it within the register's room rather than
+    // widen the page past it.
+    m_emptyDescription->setWordWrap(true);
     m_emptyAction = new QPushButton;
     m_emptyAction->setObjectName(QStringLiteral("emptyStateAction"));
     connect(m_emptyAction, &QPushButton::clicked, this, [this] {

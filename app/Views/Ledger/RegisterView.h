@@ -137,6 +137,10 @@ private:
     std::optional<int> m_categoryTextWidth;
     std::optional<int> m_payeeTextWidth;
     std::optional<int> m_accountTextsWidth;
+    // The widths the widest reference in view and the widest date of the locale need (the date's
+    // measured again only when the face changes).
+    std::optional<int> m_refTextWidth;
+    std::optional<int> m_dateTextWidth;
     // The query of the rows the table holds; none before the first rows.
     std::optional<ledra::RegisterFilter> m_tableFilter;
     ConfirmHandler m_confirm = &confirmInMessageBox;
