@@ -1,3 +1,4 @@
+#include "AttachmentTestSupport.h"
 #include "LedgerFixture.h"
 
 #include "Services/Ledger/AttachmentService.h"
@@ -8,17 +9,24 @@
 namespace ledra::testing {
 namespace {
 
-// The vault's search and the register's two searches (the whole register, and the register screen's
-// screenful with its row count) fold letter case alike, for every letter of every script.
+// The vault's search (its transactions and its bills, by name or payee), Bulk Find & Replace's
+// preview and the register's two searches (the whole register, and the register screen's screenful
+// with its row count) fold letter case alike, for every letter of every script.
 class SearchCaseFoldingTest : public LedgerFixture {
 protected:
     using Payees = std::set<QString>;
 
-    Payees globalSearchFinds(const QString& query) {
+    Payees globalSearchFinds(const QString& query, GlobalSearchResultKind kind = GlobalSearchResultKind::transaction) {
         Payees found;
         for (const GlobalSearchHit& hit : m_maintenance.globalSearch(query, 40))
-            if (hit.kind == GlobalSearchResultKind::transaction)
+            if (hit.kind == kind)
                 found.insert(hit.title);
+        return found;
+    }
+    Payees bulkReplaceFinds(const QString& query) {
+        Payees found;
+        for (const Transaction& t : m_maintenance.findMatchingTransactions(query, std::nullopt, 40))
+            found.insert(t.payeeName);
         return found;
     }
     Payees wholeRegisterFinds(const QString& query) {
@@ -52,18 +60,25 @@ TEST_F(SearchCaseFoldingTest, EverySearchFoldsTheCaseOfEveryLetterAlike) {
     const QString istanbul = QStringLiteral("\u0130stanbul Kebap");                             // İstanbul Kebap
     for (const QString& payee : {amazon, acme, are, sodermalm, taverna, giannis, istanbul})
         save(draft(m_account, cents(-1000), payee));
+    // A bill found by its payee, not its name.
+    const QString electricity = QStringLiteral("Electricity");
+    RecurringSeries bill = makeSeries(m_account.id, electricity);
+    bill.payeeName = QStringLiteral("\u00c5re Energi"); // Åre Energi
+    store(*m_writer, bill);
 
     struct Case {
         const char* query;
         Payees expected;
+        // The bills the vault's search finds.
+        Payees bills = {};
     };
     const Case cases[] = {
         // ASCII: a lower-case search finds capitals, every letter of it or the first only.
         {"amazon", {amazon}},
         {"acme", {acme}},
         {"ACME HARD", {acme}},
-        {"\u00e5re", {are}},               // åre
-        {"\u00c5RE", {are}},               // ÅRE
+        {"\u00e5re", {are}, {electricity}},               // åre
+        {"\u00c5RE", {are}, {electricity}},               // ÅRE
         {"S\u00d6DERMALM", {sodermalm}},   // SÖDERMALM
         {"s\u00f6dermalm", {sodermalm}},   // södermalm
         {"\u03c4\u03b1\u03b2\u03ad\u03c1\u03bd\u03b1", {taverna}},       // ταβέρνα
@@ -83,6 +98,8 @@ TEST_F(SearchCaseFoldingTest, EverySearchFoldsTheCaseOfEveryLetterAlike) {
         const QString query = QString::fromUtf8(c.query);
         SCOPED_TRACE(c.query);
         EXPECT_EQ(globalSearchFinds(query), c.expected);
+        EXPECT_EQ(globalSearchFinds(query, GlobalSearchResultKind::recurringBill), c.bills);
+        EXPECT_EQ(bulkReplaceFinds(query), c.expected);
         EXPECT_EQ(wholeRegisterFinds(query), c.expected);
         EXPECT_EQ(screenfulFinds(query), c.expected);
     }

@@ -152,17 +152,25 @@ TEST(ImportStatementExports, EveryBanksExportReadsLineByLine) {
 }
 
 // A running balance that no reading of the columns carries is said, in one line, beside the preview:
-// the lines are shown as read, and the user is told to check the columns.
+// the lines are shown as read, and the user is told to check the columns. A card's balance owed,
+// moving against the lines' signs, and a balance given after each day's last line only carry the
+// lines, and nothing is said.
 TEST(ImportStatementExports, ABalanceNoReadingCarriesIsSaid) {
     quillfen::testing::AppStateFixture fixture;
     const QString account = fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking,
                                                ledra::MoneyAmount::zero());
-    ASSERT_TRUE(fixture.waitForAccounts(1));
+    const QString card = fixture.addAccount(QStringLiteral("Card"), ledra::AccountType::creditCard,
+                                            ledra::MoneyAmount::zero());
+    ASSERT_TRUE(fixture.waitForAccounts(2));
     quillfen::importtest::StatementFiles files;
     struct Case {
         const char* name;
         QByteArray file;
         std::optional<QString> notice;
+        // The lines' amounts as the preview shows them, where the case is about them; into the
+        // checking account unless `intoCard`.
+        QStringList amounts = {};
+        bool intoCard = false;
     };
     for (const Case& c : {
              // 3500.00 - 30.25 is 3469.75, not 3400.00; 3400.00 - 4.10 is 3395.90; then off by 92.90 and 90.00.
@@ -176,6 +184,24 @@ TEST(ImportStatementExports, ABalanceNoReadingCarriesIsSaid) {
              Case{"every line carried", "Date,Payee,Amount,Balance\n2024-03-01,Employer,2500.00,3500.00\n"
                                         "2024-03-02,Grocer,-30.25,3469.75\n2024-03-04,Bakery,-4.10,3465.65\n",
                   std::nullopt},
+             // A card's balance owed beside the lines: 500.00 + 100.00 = 600.00, + 20.00 = 620.00,
+             // - 50.00 paid = 570.00. Charges written below zero, each step goes against the
+             // amount's sign; written above zero, as the issuer sees them, with it, and the lines
+             // are turned to the card holder's side.
+             Case{"a card's balance owed, rising with each charge written below zero",
+                  "Date,Payee,Amount,Balance\n2024-03-01,Hardware store,-100.00,600.00\n"
+                  "2024-03-02,Bakery,-20.00,620.00\n2024-03-03,Payment,50.00,570.00\n",
+                  std::nullopt, {"-100.00", "-20.00", "50.00"}, true},
+             Case{"a card's balance owed, rising with each charge written above zero",
+                  "Date,Payee,Amount,Balance\n2024-03-01,Hardware store,100.00,600.00\n"
+                  "2024-03-02,Bakery,20.00,620.00\n2024-03-03,Payment,-50.00,570.00\n",
+                  std::nullopt, {"-100.00", "-20.00", "50.00"}, true},
+             // The balance after each day's last line only: 3500.00 - 30.25 = 3469.75 on the 1st,
+             // - 4.10 - 3.00 = 3462.65 on the 2nd, - 10.00 = 3452.65 on the 4th.
+             Case{"a balance given once a day, oldest line first",
+                  "Date,Payee,Amount,Balance\n2024-03-01,Employer,2500.00,\n2024-03-01,Grocer,-30.25,3469.75\n"
+                  "2024-03-02,Bakery,-4.10,\n2024-03-02,Cafe,-3.00,3462.65\n2024-03-04,Shop,-10.00,3452.65\n",
+                  std::nullopt, {"2500.00", "-30.25", "-4.10", "-3.00", "-10.00"}},
              // 1000.00 + 2500.00 - 30.25 - 4.10 is 3465.65, not 3456.65.
              Case{"a closing balance off", "Date,Payee,Amount\n2024-02-29,Opening balance,1000.00\n"
                                            "2024-03-01,Employer,2500.00\n2024-03-02,Grocer,-30.25\n"
@@ -196,12 +222,23 @@ TEST(ImportStatementExports, ABalanceNoReadingCarriesIsSaid) {
                   QStringLiteral("The totals of money out and in do not follow these amounts: check the columns")},
          }) {
         SCOPED_TRACE(c.name);
-        ImportStatementViewModel vm(fixture.state(), fixture.vault(), account);
+        ImportStatementViewModel vm(fixture.state(), fixture.vault(), c.intoCard ? card : account);
         vm.appear();
         vm.openFiles({files.write(QString::fromLatin1(c.name) + QStringLiteral(".csv"), c.file)});
         ASSERT_TRUE(waitUntilIdle(vm));
         ASSERT_TRUE(vm.parsedStatement());
-        EXPECT_EQ(vm.parsedStatement()->transactions.size(), c.name == std::string_view("three lines off") ? 5U : 3U);
+        if (c.amounts.isEmpty()) {
+            EXPECT_EQ(vm.parsedStatement()->transactions.size(),
+                      c.name == std::string_view("three lines off") ? 5U : 3U);
+        } else {
+            std::vector<ledra::MoneyAmount> read;
+            std::vector<ledra::MoneyAmount> expected;
+            for (const ledra::ImportedTransaction& line : vm.parsedStatement()->transactions)
+                read.push_back(line.amount);
+            for (const QString& amount : c.amounts)
+                expected.push_back(money(amount));
+            EXPECT_EQ(read, expected);
+        }
         EXPECT_EQ(vm.balanceNotice(), c.notice);
     }
 }

@@ -6,7 +6,9 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -88,6 +90,38 @@ TEST(ReadingTabOrderTest, TabRunsThroughAGridRowByRowWhateverOrderItsFieldsWereM
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(fieldName(QApplication::focusWidget()), QStringLiteral("R2C4"));
+}
+
+// A section of an open sheet that adds a field (a choice that asks for one figure more) puts it in
+// the Tab order where the layout shows it, though it was made after everything else.
+TEST(ReadingTabOrderTest, AFieldASectionAddsLaterIsReachedInItsPlace) {
+    QWidget window;
+    window.resize(900, 600);
+    SheetFrame sheet(&window);
+    auto* column = new QVBoxLayout(&sheet);
+    const auto line = [](const char* name, QWidget* parent) {
+        auto* field = new QLineEdit(parent);
+        field->setAccessibleName(QString::fromLatin1(name));
+        return field;
+    };
+    column->addWidget(line("Name", &sheet));
+    auto* section = new QGroupBox(QStringLiteral("Details"), &sheet);
+    auto* form = new QFormLayout(section);
+    form->addRow(QStringLiteral("Amount"), line("Amount", section));
+    form->addRow(QStringLiteral("Memo"), line("Memo", section));
+    column->addWidget(section);
+    column->addWidget(line("Notes", &sheet));
+    (void)quillfen::addSheetButtons(sheet, *column, QStringLiteral("Save"), QStringLiteral("saveButton"));
+    ASSERT_TRUE(quillfen::testing::showForKeys(sheet));
+
+    // Between the section's two rows, and after its last.
+    form->insertRow(1, QStringLiteral("Rate"), line("Rate", section));
+    form->addRow(QStringLiteral("Fee"), line("Fee", section));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(focusField(sheet, QStringLiteral("Name")));
+    EXPECT_EQ(tabWalk(6), (QStringList{"Name", "Amount", "Rate", "Memo", "Fee", "Notes"}));
+    ASSERT_TRUE(focusField(sheet, QStringLiteral("Notes")));
+    EXPECT_EQ(tabWalk(6, Qt::Key_Backtab), (QStringList{"Notes", "Fee", "Memo", "Rate", "Amount", "Name"}));
 }
 
 // The order read from a layout: a grid by rows whatever order its cells were placed in, a field's

@@ -329,4 +329,49 @@ TEST(SheetFrameFitTest, ASheetOpensCentredOnItsWindowAndStaysWhereTheUserMovesIt
     EXPECT_LE(std::abs(sheet.geometry().center().x() - window.geometry().center().x()), 1);
 }
 
+// Dragged aside, a sheet that grows as a section shows (Import Statement once a file is chosen)
+// stays where the user put it: it is not centred on its window again.
+TEST(SheetFrameFitTest, ASheetTheUserMovedStaysWhereItWasPutAsItGrows) {
+    QWidget window;
+    const QRect screen = window.screen()->availableGeometry();
+    window.setGeometry(screen.adjusted(10, 40, -10, -10));
+    window.show();
+    SheetFrame sheet(&window);
+    sheet.setFixedSize(420, 200);
+    auto* column = new QVBoxLayout(&sheet);
+    auto* scroll = new QScrollArea(&sheet);
+    scroll->setWidgetResizable(true);
+    auto* formWidget = new QWidget;
+    auto* form = new QFormLayout(formWidget);
+    form->addRow(QStringLiteral("File"), new QLineEdit);
+    auto* section = new QGroupBox(QStringLiteral("Column Mapping"));
+    auto* mapping = new QFormLayout(section);
+    for (int row = 0; row < 8; ++row)
+        mapping->addRow(QStringLiteral("Column %1").arg(row + 1), new QLineEdit);
+    section->hide();
+    form->addRow(section);
+    scroll->setWidget(formWidget);
+    column->addWidget(scroll);
+    (void)quillfen::addSheetButtons(sheet, *column, QStringLiteral("Import"), QStringLiteral("importButton"));
+    quillfen::fitHeightToForm(&sheet, scroll, 420, [] { return 200; });
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    };
+    sheet.show();
+    settle();
+    const int before = sheet.height();
+    // Towards the window's top left, with room below to grow into.
+    const QPoint moved = window.geometry().topLeft() + QPoint(12, 8);
+    ASSERT_NE(sheet.pos(), moved);
+    sheet.move(moved);
+    settle();
+    section->show();
+    settle();
+    EXPECT_GT(sheet.height(), before + 100) << "the section shown makes the sheet taller";
+    EXPECT_EQ(sheet.pos(), moved);
+}
+
 } // namespace

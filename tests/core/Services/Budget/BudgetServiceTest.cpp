@@ -81,6 +81,12 @@ TEST_F(BudgetServiceTest, ActivityCountsMagnitudesAndLeavesOutVoidsTransfersAndS
     split.categoryId = m_food.id;
     split.splits = {splitLine(cents(-1000), m_food.id), splitLine(cents(-2000), fun.id)};
     save(split);
+    // The same purchase voided: neither of its lines counts.
+    TransactionDraft voided = draft(m_account, cents(-3000), QStringLiteral("Mixed"));
+    voided.date = LocalDate(2025, 3, 7);
+    voided.categoryId = m_food.id;
+    voided.splits = {splitLine(cents(-1000), m_food.id), splitLine(cents(-2000), fun.id)};
+    m_ledger.setVoid(save(voided).id, true);
     spend(m_food, -999, LocalDate(2025, 4, 1));
 
     const QHash<QString, MoneyAmount> totals = m_writer->read([](Connection& c) {

@@ -444,6 +444,31 @@ TEST(PortfolioEngineSnapshot, AFullPortfolioWithCashAllocationWatchlistAndReturn
     EXPECT_EQ(totalMarketValue(input), s.totalMarketValue);
 }
 
+// A dividend paid in new shares is income as much as one paid in cash: a fund's 90.00 reinvested,
+// written as its total or as 0.9 shares at 100.00, is the fund's income and the portfolio's, and
+// the cost of a lot of its own.
+TEST(PortfolioEngineSnapshot, AReinvestedDividendIsIncomeReceived) {
+    for (const bool derived : {false, true}) {
+        SCOPED_TRACE(derived ? "shares at their price" : "its total");
+        EvaluationInput input;
+        input.accounts = {Account{.id = QStringLiteral("A"), .name = QStringLiteral("Brokerage")}};
+        input.securities = {security("FUND", AssetClass::usEquity, false)};
+        input.asOfDate = LocalDate(2024, 6, 1);
+        input.transactions = {entry("b", LocalDate(2024, 1, 2), InvestmentAction::buy, "FUND", 10, 1000),
+                              entry("r", LocalDate(2024, 3, 28), InvestmentAction::reinvestDividend, "FUND", 0,
+                                    derived ? 0 : 90)};
+        input.transactions[1].shares = ShareQuantity::fromRaw(90'000'000);
+        input.transactions[1].pricePerShare = units(100);
+        const PortfolioSnapshot s = evaluate(input);
+        ASSERT_EQ(s.holdings.size(), 1U);
+        EXPECT_EQ(s.holdings[0].incomeReceived, units(90));
+        EXPECT_EQ(s.totalIncome, units(90));
+        EXPECT_EQ(s.holdings[0].totalShares, ShareQuantity::fromRaw(1'090'000'000));
+        EXPECT_EQ(s.holdings[0].costBasis, units(1090));
+        ASSERT_EQ(s.openLots.size(), 2U);
+    }
+}
+
 // The account balances take the value alone; it must be the snapshot's total whatever the method,
 // with ESPP lots, a split, a return of capital, a holding without a price and one of an account
 // that is not in the input.

@@ -336,6 +336,28 @@ TEST_F(ReportServiceTest, NetWorthAtMonthEndsAndToday) {
     EXPECT_EQ(m_reports.netWorthOverTime(100, m_asOf).size(), 60u);
 }
 
+// An account's opening balance counts from the day it opened on: at today's point for one opened
+// today (as the onboarding wizard opens them), at a month end's point for one opened that day, and
+// at no point before.
+TEST_F(ReportServiceTest, NetWorthCountsAnAccountFromTheDayItOpened) {
+    const auto open = [&](const char* name, std::int64_t dollars, LocalDate opened) {
+        (void)m_accounts.createAccount(QString::fromLatin1(name), AccountType::savings, QStringLiteral("USD"),
+                                       std::nullopt, std::nullopt, usd(dollars), opened, std::nullopt, std::nullopt,
+                                       false, std::nullopt);
+    };
+    open("Opened today", 400, m_asOf);
+    open("Opened on the month end", 60, LocalDate(2024, 2, 29));
+    open("Opened the day after it", 5, LocalDate(2024, 3, 1));
+    open("Opened tomorrow", 7000, LocalDate(2024, 3, 16));
+    const std::vector<NetWorthHistoryRow> rows = m_reports.netWorthOverTime(2, m_asOf);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].date, LocalDate(2024, 2, 29));
+    EXPECT_EQ(rows[0].assets, usd(990 + 60));
+    EXPECT_EQ(rows[1].date, m_asOf);
+    EXPECT_EQ(rows[1].assets, usd(2450 + 400 + 60 + 5));
+    EXPECT_EQ(rows[1].liabilities, usd(300));
+}
+
 // Each account's lines count from the first report date on or after their month's end: earlier
 // months all at the first date, a line on a month end at that date, none after the last date; a
 // stored day is placed by its first seven characters, as a month, or left out when they are none.

@@ -189,8 +189,9 @@ TEST(CSVLayoutGuess, LayoutsReadTheSameWithoutTheirHeaderWords) {
 
 // Where the words of the header say nothing, or say it wrong, the figures the file gives itself
 // decide: the reading kept is the one whose amounts carry the running balance from line to line.
-// And where there are no figures, the cells: whole receipt numbers beside amounts with cents are no
-// amount, whichever decimal mark the cents have.
+// And where there are no figures, the cells: a column of "+" and "-" signs the amounts beside it,
+// and whole receipt numbers beside amounts with cents are no amount, whichever decimal mark the
+// cents have.
 TEST(CSVLayoutGuess, TheRunningBalanceSettlesTheReading) {
     using Lines = std::vector<std::tuple<LocalDate, MoneyAmount, QString>>;
     const Lines employerGrocerBakery = {{LocalDate(2024, 3, 1), money("2500.00"), QStringLiteral("Employer")},
@@ -235,6 +236,10 @@ TEST(CSVLayoutGuess, TheRunningBalanceSettlesTheReading) {
              Case{"a rule of marks under the header",
                   "Qa,Qb,Qc,Qd,Qe\n********,********,********,********,********\n2024-03-01,Employer,2500.00,,3500.00\n"
                   "2024-03-02,Grocer,,30.25,3469.75\n2024-03-04,Bakery,,4.10,3465.65\n",
+                  employerGrocerBakery},
+             Case{"unsigned amounts beside a column of plus and minus signs",
+                  "Qa,Qb,Qc,Qd\n2024-03-01,Employer,2500.00,+\n2024-03-02,Grocer,30.25,-\n"
+                  "2024-03-04,Bakery,4.10,-\n",
                   employerGrocerBakery},
              Case{"receipt numbers beside decimal-comma amounts, no header",
                   "02.01.2024;48213;B\xc3\xa4" "ckerei Meyer;45,90\n03.01.2024;48214;Apotheke;12,35\n"
@@ -286,10 +291,21 @@ TEST(CSVLayoutGuess, TheStatedBalancesAndTotalsSettleTheReading) {
                   "01.03.2024;Employer;2.500,00;\xce\xa0\n02.03.2024;Grocer;30,25;\xce\xa7\n"
                   "04.03.2024;Bakery;4,10;\xce\xa7\n04.03.2024;Saldo final;3.465,65;\n",
                   employerGrocerBakery, {balanceLines}},
+             // The same word at both ends: the first is the opening balance, the last the closing one.
+             Case{"money in before money out, between two rows of one balance word",
+                  "Col A;Col B;Col C;Col D\n29.02.2024;Saldo;1.000,00;\n01.03.2024;Employer;2.500,00;\n"
+                  "02.03.2024;Grocer;;30,25\n04.03.2024;Bakery;;4,10\n04.03.2024;Saldo;3.465,65;\n",
+                  employerGrocerBakery, {balanceLines}},
              // Out 30.25 + 4.10 = 34.35, in 2500.00.
              Case{"money in before money out, totalled after the lines",
                   "Col A,Col B,Col C,Col D\n2024-03-01,Employer,2500.00,\n2024-03-02,Grocer,,30.25\n"
                   "2024-03-04,Bakery,,4.10\nTotal debits,34.35\nTotal credits,2500.00\n",
+                  employerGrocerBakery,
+                  {QStringLiteral("Row 5: could not parse date."), QStringLiteral("Row 6: could not parse date.")}},
+             // Money out totalled as the bank writes it, with a minus: still 34.35 out.
+             Case{"money in before money out, the total of money out written with a minus",
+                  "Col A,Col B,Col C,Col D\n2024-03-01,Employer,2500.00,\n2024-03-02,Grocer,,30.25\n"
+                  "2024-03-04,Bakery,,4.10\nTotal debits,-34.35\nTotal credits,2500.00\n",
                   employerGrocerBakery,
                   {QStringLiteral("Row 5: could not parse date."), QStringLiteral("Row 6: could not parse date.")}},
              Case{"money in before money out, a summary's words over its figures after the lines",

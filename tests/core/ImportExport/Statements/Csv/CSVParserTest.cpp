@@ -567,6 +567,11 @@ TEST(CSVParser, ColumnsAreFoundByWhatTheyHoldWhereTheHeaderSaysNothing) {
                   "03/01/2024,10:42 AM,Coffee Corner,-4.50\n03/01/2024,1:15 PM,Coffee Corner,-3.75\n"
                   "03/02/2024,9:03 am,Grocer,-22.10\n03/03/2024,6:48 p.m.,Grocer,-8.00\n",
                   false, 0, 2, {}, 3, {}, {}, {}},
+             // Every hour of two digits, the colon the third character.
+             Case{"a time of day with two-digit hours is no payee",
+                  "03/01/2024,10:42 AM,Coffee Corner,-4.50\n03/01/2024,11:15 AM,Coffee Corner,-3.75\n"
+                  "03/02/2024,12:03 PM,Grocer,-22.10\n03/03/2024,10:48 PM,Grocer,-8.00\n",
+                  false, 0, 2, {}, 3, {}, {}, {}},
              Case{"a program's joined-up names", "JournalDate,Memo,NetAmount,Ref\n2024-03-01,Corner Cafe,-4.50,1\n",
                   true, 0, 1, {}, 2, {}, {}, {}},
              Case{"the payee is the text with the most distinct values",
