@@ -23,8 +23,15 @@ namespace ledra::CSVParser {
 struct ReadLines {
     ParsedStatement statement;
     std::vector<std::optional<MoneyAmount>> balances;
+    // The column of those balances; none without one.
+    std::optional<std::int64_t> balanceColumn;
+    // The grid row of each line.
+    std::vector<std::size_t> rowsOf;
     // Rows with a date left out for want of an amount.
     std::size_t withoutAmount = 0;
+    // Lines left out as the opening and closing balance (and the turnovers) because the amounts
+    // carry the one to the other (see balanceRowsAmong).
+    bool balanceRowsByArithmetic = false;
 };
 [[nodiscard]] ReadLines readRows(const std::vector<QStringList>& grid, const CSVImportTemplate& t,
                                  const QString& accountCurrency);

@@ -125,10 +125,8 @@ TEST(CSVLayoutGuess, LayoutsReadTheSameWithoutTheirHeaderWords) {
              Case{"GB18030 under English words", fixtures::kGb18030Csv},
              Case{"Unsigned card", fixtures::kUnsignedCardCsv},
              Case{"Brazilian", fixtures::kBrazilianBankCsv},
-             Case{"Mobile bank", fixtures::kMobileBankCsv,
-                  "a fee column: the cells cannot tell a fee beside the amount from any other figure"},
-             Case{"Payment service", fixtures::kPaymentServiceCsv,
-                  "gross and net: both columns hold an amount, only the header says which is taken off the balance"},
+             Case{"Mobile bank, a fee charged on top, as the balance shows", fixtures::kMobileBankCsv},
+             Case{"Payment service, gross and net, the balance moved by the net", fixtures::kPaymentServiceCsv},
              Case{"Polish", fixtures::kPolishBankCsv},
              Case{"Belgian", fixtures::kBelgianBankCsv},
              Case{"Danish", fixtures::kDanishBankCsv},
@@ -290,13 +288,11 @@ TEST(CSVLayoutGuess, TheStatedBalancesAndTotalsSettleTheReading) {
              Case{"money in before money out, totalled after the lines",
                   "Col A,Col B,Col C,Col D\n2024-03-01,Employer,2500.00,\n2024-03-02,Grocer,,30.25\n"
                   "2024-03-04,Bakery,,4.10\nTotal debits,34.35\nTotal credits,2500.00\n",
-                  employerGrocerBakery,
-                  {QStringLiteral("Row 5: could not parse date."), QStringLiteral("Row 6: could not parse date.")}},
+                  employerGrocerBakery, {}},
              Case{"money in before money out, a summary's words over its figures after the lines",
                   "Col A,Col B,Col C,Col D\n2024-03-01,Employer,2500.00,\n2024-03-02,Grocer,,30.25\n"
                   "2024-03-04,Bakery,,4.10\nSummary,Debits,Credits\n,34.35,2500.00\n",
-                  employerGrocerBakery,
-                  {QStringLiteral("Row 5: could not parse date."), QStringLiteral("Row 6: could not parse date.")}},
+                  employerGrocerBakery, {}},
              // 1000.00 + 2465.65 is 3465.65, not 3456.65: neither reading, so money out first.
              Case{"balances no reading comes to",
                   "Col A;Col B;Col C;Col D\n29.02.2024;Opening balance;1.000,00;\n01.03.2024;Employer;2.500,00;\n"
