@@ -376,13 +376,20 @@ std::vector<std::size_t> ContentGuess::textColumns(const std::vector<std::option
             continue;
         columns.push_back(c);
     }
+    // Free text stands after the names where a column of names varies on most lines (a message beside
+    // the counterparty); beside a column of the card holder's names it is the merchant's.
+    const bool namesVary = std::any_of(columns.begin(), columns.end(), [&](std::size_t c) {
+        const ColumnProfile& column = m_profile.columns[c];
+        return !isFreeText(c) && 2 * std::size_t(column.distinct.size()) > column.filled;
+    });
+    const auto demoted = [&](std::size_t c) { return namesVary && isFreeText(c); };
     std::stable_sort(columns.begin(), columns.end(), [&](std::size_t a, std::size_t b) {
         const ColumnProfile& x = m_profile.columns[a];
         const ColumnProfile& y = m_profile.columns[b];
         if (isConstant(a) != isConstant(b))
             return isConstant(b);
-        if (isFreeText(a) != isFreeText(b))
-            return isFreeText(b);
+        if (demoted(a) != demoted(b))
+            return demoted(b);
         if (x.distinct.size() != y.distinct.size())
             return x.distinct.size() > y.distinct.size();
         // The more varied for its count: distinct / filled compared without division.

@@ -149,7 +149,8 @@ public:
     [[nodiscard]] Amounts amounts(const std::vector<std::optional<std::int64_t>>& taken) const;
 
     // Text columns other than those taken, best payee first: a column of one text throughout comes
-    // last, and so does one of free text with digits in most cells (a message beside a name); then
+    // last, and so does one of free text with digits in most cells where a column of names varies on
+    // most lines (a message beside a name; beside the card holder's name it is the merchant); then
     // the most distinct values, the more varied for their count (a kind of line repeats), the fewer
     // cells with digits, the longer texts, left to right. Times of day, account numbers, codes and
     // references are no text columns.

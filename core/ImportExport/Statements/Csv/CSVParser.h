@@ -100,7 +100,10 @@ struct DateFormatSuggestion {
 
 // Whether the file writes amounts with a decimal comma ("1.234,56", "100,00"), decided from the
 // amount, debit and credit cells of every data row: some cell must show it and none the decimal
-// point.
+// point. So too, full stops grouping whole amounts, as đồng and other currencies without decimals
+// are written ("4.500.000", "45.000", "1.264"): no cell shows a decimal mark, every one with a full
+// stop has three digits after each, and some has two of them or the running balance follows the
+// amounts read whole (and not read with a decimal point).
 [[nodiscard]] bool usesDecimalComma(const std::vector<QStringList>& rows, const CSVImportTemplate& csvTemplate);
 
 // With a single amount column, the column that says debit or credit for each row ("DR"/"CR",

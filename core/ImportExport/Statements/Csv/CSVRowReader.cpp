@@ -85,8 +85,9 @@ std::optional<HolderColumns> holderColumnsOf(const std::vector<QStringList>& gri
     for (std::size_t r = first; r < end; ++r)
         width = std::max<std::int64_t>(width, grid[r].size());
     const auto folded = [](const QString* text) { return text ? text->trimmed().toCaseFolded() : QString(); };
+    // The other name may be the column the cells took for the memo.
     for (std::int64_t other = 0; other < width; ++other) {
-        if (other == t.payeeColumn || isMapped(t, other))
+        if (other == t.payeeColumn || (isMapped(t, other) && other != t.memoColumn))
             continue;
         // The names standing in the payee column or the other one on the first line are the
         // candidates; the holder is in every line that names either.
