@@ -6,6 +6,9 @@
 #include <QByteArray>
 #include <QDateTime>
 
+#include <tuple>
+#include <vector>
+
 namespace ledra::testing_support {
 
 // A bank's file read as the import sheet reads it: its delimiter detected, the mapping guessed.
@@ -17,6 +20,14 @@ inline ParsedStatement readAsBankFile(const QByteArray& bytes, CSVImportTemplate
     if (guessed)
         *guessed = t;
     return CSVParser::parse(bytes, t);
+}
+
+// Each line's date, amount and payee.
+inline std::vector<std::tuple<LocalDate, MoneyAmount, QString>> linesOf(const ParsedStatement& s) {
+    std::vector<std::tuple<LocalDate, MoneyAmount, QString>> lines;
+    for (const ImportedTransaction& t : s.transactions)
+        lines.emplace_back(t.date, t.amount, t.payee);
+    return lines;
 }
 
 } // namespace ledra::testing_support

@@ -93,14 +93,6 @@ QByteArray withUnknownHeader(const QByteArray& bytes) {
     return out.toUtf8();
 }
 
-// Each line's date, amount and payee.
-std::vector<std::tuple<LocalDate, MoneyAmount, QString>> linesOf(const ParsedStatement& s) {
-    std::vector<std::tuple<LocalDate, MoneyAmount, QString>> lines;
-    for (const ImportedTransaction& t : s.transactions)
-        lines.emplace_back(t.date, t.amount, t.payee);
-    return lines;
-}
-
 } // namespace
 
 // What the cells decide: each layout of the tests, its header words replaced by words the reader
