@@ -20,9 +20,10 @@ namespace ledra::CSVParser {
 //
 // The reading runs in steps, each in its own file: the grid (CSVGrid), the cell grammar
 // (CSVMoneyCell, CSVDateCell, CSVCellKinds), the words known in each language (CSVWords, matched by
-// CSVHeaderWords), the layout guess (CSVLayoutGuess, with what the columns hold in
-// CSVColumnContent, settled by the figures the file gives: CSVRunningBalance, CSVStatedFigures), and
-// the reading of rows into lines (CSVRowReader).
+// CSVHeaderWords), the layout guess (CSVLayoutGuess: the words and what the columns hold,
+// CSVColumnContent, propose a reading; CSVCandidateReadings scores it and the other readings the
+// cells allow against the figures the file gives, CSVRunningBalance and CSVStatedFigures, and chooses),
+// and the reading of rows into lines (CSVRowReader).
 
 // The most fields a row of a delimited file may have: bank exports have a few dozen columns, so a
 // longer row is no statement line. It is kept in the grid as a row without fields (rows are
@@ -61,10 +62,12 @@ inline constexpr qsizetype kMaxFieldsPerRow = 1000;
 // memo; a column of IBANs or other long runs of letters and digits is no check number; the sign
 // column as signIndicatorColumn finds it (-1 for none), the fee column as feeColumnOf finds it (-1
 // for none); without a header row a second description before the amount is the memo, and a column
-// of recurring names after it the category. A leading count of the rows is neither date nor amount.
+// of recurring names after it the category. A count of the rows is neither date nor amount.
 // Nothing found leaves date, payee and amount in the first three columns. The date format is the
-// one that reads every row's date (see suggestDateFormat). The id and creation time are the
-// caller's, so the guess stays a pure function.
+// one that reads every row's date (see suggestDateFormat). That reading proposed, the file's own
+// figures choose among the readings of its money columns (chooseReading): a running balance beside
+// the lines under any header, the balances and totals it states, the balance and turnover rows inside
+// its table. The id and creation time are the caller's, so the guess stays a pure function.
 [[nodiscard]] CSVImportTemplate suggestTemplate(const std::vector<QStringList>& rows, const QString& name,
                                                 const QString& delimiter, const QString& id,
                                                 const QDateTime& createdAt);
