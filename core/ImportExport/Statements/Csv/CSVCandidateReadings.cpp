@@ -7,7 +7,6 @@
 #include "ImportExport/Statements/Csv/CSVRowReader.h"
 #include "ImportExport/Statements/Csv/CSVStatedFigures.h"
 #include "ImportExport/Statements/Csv/CSVWords.h"
-#include "Models/Import/ImportedTransaction.h"
 #include "Persistence/LedraError.h"
 
 #include <algorithm>
@@ -66,14 +65,8 @@ ReadingScore scoreOf(const std::vector<QStringList>& rows, const CSVImportTempla
     } catch (const LedraError&) {
         return score;
     }
-    std::vector<std::optional<MoneyAmount>> amounts;
-    std::vector<MoneyAmount> lineAmounts;
-    amounts.reserve(read.statement.transactions.size());
-    lineAmounts.reserve(read.statement.transactions.size());
-    for (const ImportedTransaction& line : read.statement.transactions) {
-        amounts.emplace_back(line.amount);
-        lineAmounts.push_back(line.amount);
-    }
+    const std::vector<MoneyAmount> lineAmounts = amountsOf(read.statement.transactions);
+    const std::vector<std::optional<MoneyAmount>> amounts(lineAmounts.begin(), lineAmounts.end());
     // The figures stated in words, and the balance and turnover rows the arithmetic found inside the
     // table; a line left out for want of an amount carries no figure.
     score.figures = statedFigures(rows, reading).carriedBy(lineAmounts);

@@ -147,10 +147,7 @@ bool summaryFollowsLines(const std::vector<QStringList>& grid, const CSVImportTe
     for (const auto& [row, warning] : undated)
         if (row > lastLineRow)
             figures.fillFrom(statedFiguresOf(grid, row, style, BalanceLine::closing, true));
-    std::vector<MoneyAmount> amounts;
-    amounts.reserve(lines.size());
-    for (const ImportedTransaction& line : lines)
-        amounts.push_back(line.amount);
+    const std::vector<MoneyAmount> amounts = amountsOf(lines);
     if (figures.carriedBy(amounts) == true || figures.carriedBy(againstSigns(amounts)) == true)
         return true;
     std::vector<ColumnTotal> sums;
@@ -236,6 +233,14 @@ Booking bookingOf(QStringView text) {
                : Booking::booked;
 }
 
+std::vector<MoneyAmount> amountsOf(const std::vector<ImportedTransaction>& lines) {
+    std::vector<MoneyAmount> amounts;
+    amounts.reserve(lines.size());
+    for (const ImportedTransaction& line : lines)
+        amounts.push_back(line.amount);
+    return amounts;
+}
+
 ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& t, const QString& accountCurrency) {
     return readRows(gridOf(bytes, t), t, accountCurrency).statement;
 }
@@ -243,14 +248,8 @@ ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& t, const QS
 CheckedStatement parseChecked(QByteArrayView bytes, const CSVImportTemplate& t, const QString& accountCurrency) {
     const std::vector<QStringList> grid = gridOf(bytes, t);
     ReadLines read = readRows(grid, t, accountCurrency);
-    std::vector<std::optional<MoneyAmount>> amounts;
-    std::vector<MoneyAmount> lineAmounts;
-    amounts.reserve(read.statement.transactions.size());
-    lineAmounts.reserve(read.statement.transactions.size());
-    for (const ImportedTransaction& line : read.statement.transactions) {
-        amounts.emplace_back(line.amount);
-        lineAmounts.push_back(line.amount);
-    }
+    const std::vector<MoneyAmount> lineAmounts = amountsOf(read.statement.transactions);
+    const std::vector<std::optional<MoneyAmount>> amounts(lineAmounts.begin(), lineAmounts.end());
     CheckedStatement checked{std::move(read.statement), balanceFit(amounts, read.balances).unsettled(),
                              CheckedStatement::Figure::none};
     if (currenciesOf(grid, t).size() > 1)

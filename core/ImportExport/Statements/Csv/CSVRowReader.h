@@ -36,6 +36,9 @@ struct ReadLines {
 [[nodiscard]] ReadLines readRows(const std::vector<QStringList>& grid, const CSVImportTemplate& t,
                                  const QString& accountCurrency);
 
+// The lines' amounts, in file order.
+[[nodiscard]] std::vector<MoneyAmount> amountsOf(const std::vector<ImportedTransaction>& lines);
+
 // A date cell that says the line is not booked yet, as banks write it in the languages whose
 // headers are known: "Pending", "Vorgemerkt", "En attente".
 [[nodiscard]] bool isPendingCell(QStringView text);

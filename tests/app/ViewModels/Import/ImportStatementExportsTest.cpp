@@ -1,9 +1,8 @@
 #include "ViewModels/Import/ImportStatementViewModel.h"
 
 #include "AppTestSupport.h"
-#include "ImportExport/Statements/Csv/CSVParser.h"
-#include "ImportExport/Statements/StatementText.h"
 #include "ImportTestSupport.h"
+#include "InventedHeaderWords.h"
 
 #include <QDir>
 #include <QFile>
@@ -207,41 +206,6 @@ TEST(ImportStatementExports, ABalanceNoReadingCarriesIsSaid) {
     }
 }
 
-namespace {
-
-// The export with the words of its header row, and of the header written again further down,
-// replaced by words no reader knows ("Qa", "Qb"…), decoded as the sheet decodes it and written out
-// again as UTF-8; empty for a file without a header row, which has no words to replace.
-QByteArray withInventedHeaderWords(const QByteArray& bytes, const QString& fileName) {
-    const QString text = ledra::StatementText::decode(bytes, ledra::StatementText::detectEncoding(bytes))
-                             .value_or(ledra::StatementText::decodeWindows1252(bytes));
-    const QChar delimiter =
-        ledra::CSVParser::detectDelimiter(text, fileName.endsWith(QStringLiteral(".tsv")) ? u'\t' : u',');
-    const std::vector<QStringList> rows = ledra::CSVParser::parseGrid(text, delimiter);
-    const ledra::CSVImportTemplate t = ledra::CSVParser::suggestTemplate(
-        rows, QStringLiteral("Bank"), QString(delimiter), QStringLiteral("ID"), QDateTime());
-    const std::size_t at = std::size_t(t.skipRows);
-    if (!t.hasHeaderRow || at >= rows.size())
-        return {};
-    QStringList invented;
-    for (qsizetype c = 0; c < rows[at].size(); ++c)
-        invented.append(rows[at][c].isEmpty() ? QString() : QStringLiteral("Q") + QChar(u'a' + char16_t(c % 26)) +
-                                                                (c >= 26 ? QStringLiteral("a") : QString()));
-    QString out;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        QStringList cells;
-        for (QString cell : r >= at && rows[r] == rows[at] ? invented : rows[r]) {
-            if (std::any_of(cell.begin(), cell.end(), [](QChar c) { return QStringView(u",;\t|\"\n").contains(c); }))
-                cell = u'"' + cell.replace(u'"', QStringLiteral("\"\"")) + u'"';
-            cells.append(cell);
-        }
-        out += cells.join(delimiter) + u'\n';
-    }
-    return out.toUtf8();
-}
-
-} // namespace
-
 // What the cells and the file's own figures decide: every delimited export of the table, its header
 // words replaced by words no reader knows, reads as it does with them (the lines, and no notice that
 // the figures do not follow), wherever a careful person could read it from its cells alone. Left out:
@@ -281,13 +245,14 @@ TEST(ImportStatementExports, EveryExportReadsTheSameWithoutItsHeaderWords) {
         SCOPED_TRACE(e.file.toStdString());
         QFile original(statementsDir().filePath(e.file));
         ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-        const QByteArray invented = withInventedHeaderWords(original.readAll(), e.file);
-        if (invented.isEmpty())
+        const std::optional<QByteArray> invented = ledra::fixtures::withInventedHeaderWords(
+            original.readAll(), e.file.endsWith(QStringLiteral(".tsv")) ? u'\t' : u',');
+        if (!invented)
             continue;
-        SCOPED_TRACE(invented.toStdString());
+        SCOPED_TRACE(invented->toStdString());
         ImportStatementViewModel vm(fixture.state(), fixture.vault(), accounts.at(e.type));
         vm.appear();
-        vm.openFiles({written.write(e.file, invented)});
+        vm.openFiles({written.write(e.file, *invented)});
         ASSERT_TRUE(waitUntilIdle(vm));
         ASSERT_TRUE(vm.parsedStatement()) << vm.errorMessage().value_or(QString()).toStdString();
         QStringList lines;

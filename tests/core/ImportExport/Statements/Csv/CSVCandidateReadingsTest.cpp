@@ -18,9 +18,7 @@ using Lines = std::vector<std::tuple<LocalDate, MoneyAmount, QString>>;
 // charged on top of the amount, a count of the rows and long references beside whole amounts, and
 // D/K marks beside unsigned amounts.
 TEST(CSVCandidateReadings, TheReadingTheBalanceFollowsIsChosen) {
-    const Lines employerGrocerBakery = {{LocalDate(2024, 3, 1), money("2500.00"), QStringLiteral("Employer")},
-                                        {LocalDate(2024, 3, 2), money("-30.25"), QStringLiteral("Grocer")},
-                                        {LocalDate(2024, 3, 4), money("-4.10"), QStringLiteral("Bakery")}};
+    const Lines employerGrocerBakery = payAndTwoPurchases();
     const Lines wholeAmounts = {{LocalDate(2024, 6, 3), money("2500000"), QStringLiteral("Employer")},
                                 {LocalDate(2024, 6, 4), money("-30000"), QStringLiteral("Grocer")},
                                 {LocalDate(2024, 6, 5), money("-4000"), QStringLiteral("Bakery")},

@@ -3,8 +3,8 @@
 #include "BankStatementFixtures.h"
 #include "CSVLayoutFixtures.h"
 #include "CSVReaderTestSupport.h"
-#include "ImportExport/Statements/StatementText.h"
 #include "ImportExportTestSupport.h"
+#include "InventedHeaderWords.h"
 
 #include <gtest/gtest.h>
 
@@ -62,38 +62,6 @@ TEST(CSVLayoutGuess, StatementsOfFiveCountriesReadLineByLine) {
         EXPECT_EQ(s.warnings, std::vector<QString>());
     }
 }
-
-namespace {
-
-// The file with the words of its header row (and of the header written again further down)
-// replaced by words no reader knows, "Qx1", "Qx2"…, written out again as UTF-8.
-QByteArray withUnknownHeader(const QByteArray& bytes) {
-    const QString text = StatementText::decode(bytes);
-    const QChar delimiter = CSVParser::detectDelimiter(text);
-    const std::vector<QStringList> rows = CSVParser::parseGrid(text, delimiter);
-    const CSVImportTemplate t = CSVParser::suggestTemplate(rows, QStringLiteral("Bank"), QString(delimiter),
-                                                           QStringLiteral("ID"), QDateTime());
-    const std::size_t at = std::size_t(t.skipRows);
-    QStringList unknown;
-    if (t.hasHeaderRow && at < rows.size())
-        for (qsizetype c = 0; c < rows[at].size(); ++c)
-            unknown.append(rows[at][c].trimmed().isEmpty() ? QString() : QStringLiteral("Qx%1").arg(c + 1));
-    QString out;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const bool isHeader = t.hasHeaderRow && r >= at && rows[r] == rows[at];
-        QStringList cells;
-        for (const QString& cell : isHeader ? unknown : rows[r]) {
-            QString quoted = cell;
-            if (quoted.contains(delimiter) || quoted.contains(u'"') || quoted.contains(u'\n'))
-                quoted = u'"' + quoted.replace(u'"', QStringLiteral("\"\"")) + u'"';
-            cells.append(quoted);
-        }
-        out += cells.join(delimiter) + u'\n';
-    }
-    return out.toUtf8();
-}
-
-} // namespace
 
 // What the cells decide: each layout of the tests, its header words replaced by words the reader
 // cannot know, reads to the lines it reads to with them, but where the cells alone cannot say.
@@ -166,7 +134,7 @@ TEST(CSVLayoutGuess, LayoutsReadTheSameWithoutTheirHeaderWords) {
                   "two unsigned money columns with no balance: the cells cannot say which is money in"},
          }) {
         SCOPED_TRACE(c.name);
-        const QByteArray unknown = withUnknownHeader(c.file);
+        const QByteArray unknown = fixtures::withInventedHeaderWords(c.file).value_or(c.file);
         SCOPED_TRACE(unknown.toStdString());
         const ParsedStatement withWords = readAsBankFile(c.file);
         const ParsedStatement withoutWords = readAsBankFile(unknown);
@@ -183,9 +151,7 @@ TEST(CSVLayoutGuess, LayoutsReadTheSameWithoutTheirHeaderWords) {
 // amount, whichever decimal mark the cents have.
 TEST(CSVLayoutGuess, TheRunningBalanceSettlesTheReading) {
     using Lines = std::vector<std::tuple<LocalDate, MoneyAmount, QString>>;
-    const Lines employerGrocerBakery = {{LocalDate(2024, 3, 1), money("2500.00"), QStringLiteral("Employer")},
-                                        {LocalDate(2024, 3, 2), money("-30.25"), QStringLiteral("Grocer")},
-                                        {LocalDate(2024, 3, 4), money("-4.10"), QStringLiteral("Bakery")}};
+    const Lines employerGrocerBakery = payAndTwoPurchases();
     const Lines newestFirst(employerGrocerBakery.rbegin(), employerGrocerBakery.rend());
     struct Case {
         const char* name;
@@ -246,9 +212,7 @@ TEST(CSVLayoutGuess, TheRunningBalanceSettlesTheReading) {
 // to leave the words' and the cells' reading (money out first) as it is.
 TEST(CSVLayoutGuess, TheStatedBalancesAndTotalsSettleTheReading) {
     using Lines = std::vector<std::tuple<LocalDate, MoneyAmount, QString>>;
-    const Lines employerGrocerBakery = {{LocalDate(2024, 3, 1), money("2500.00"), QStringLiteral("Employer")},
-                                        {LocalDate(2024, 3, 2), money("-30.25"), QStringLiteral("Grocer")},
-                                        {LocalDate(2024, 3, 4), money("-4.10"), QStringLiteral("Bakery")}};
+    const Lines employerGrocerBakery = payAndTwoPurchases();
     const QString balanceLines = QStringLiteral("Skipped 2 rows giving the opening or closing balance.");
     struct Case {
         const char* name;

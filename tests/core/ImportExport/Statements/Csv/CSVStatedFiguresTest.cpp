@@ -22,9 +22,7 @@ TEST(CSVStatedFigures, BalanceRowsInsideAndSummaryRowsAfterTheTableAreNoLines) {
     const Lines rimiSalaryPower = {{LocalDate(2024, 6, 3), money("-12.50"), QStringLiteral("Rimi Latvia")},
                                    {LocalDate(2024, 6, 5), money("2500.00"), QStringLiteral("Darba devejs SIA")},
                                    {LocalDate(2024, 6, 10), money("-45.30"), QStringLiteral("Latvenergo")}};
-    const Lines employerGrocerBakery = {{LocalDate(2024, 3, 1), money("2500.00"), QStringLiteral("Employer")},
-                                        {LocalDate(2024, 3, 2), money("-30.25"), QStringLiteral("Grocer")},
-                                        {LocalDate(2024, 3, 4), money("-4.10"), QStringLiteral("Bakery")}};
+    const Lines employerGrocerBakery = payAndTwoPurchases();
     const QString balanceRows = QStringLiteral("Skipped 2 rows giving the opening or closing balance.");
     const QString turnoverRows = QStringLiteral("Skipped 2 rows giving the totals of money out and in.");
     struct Case {
