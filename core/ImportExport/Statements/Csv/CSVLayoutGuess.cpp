@@ -481,20 +481,6 @@ std::optional<SignMarks> signMarksOf(const std::vector<QStringList>& rows, const
         width = std::max<std::int64_t>(width, row.size());
     // A few words in a text column ("DR" as a memo, "CR" as a cheque number) are no sign: the column
     const QStringList* header = headerRow(rows, t);
-    // Whether the first lines write some amount with a minus sign.
-    std::optional<bool> signedAmounts;
-    const auto amountsSigned = [&] {
-        if (!signedAmounts) {
-            const NumberStyle style = numberStyleOf(rows, t);
-            signedAmounts = false;
-            const std::size_t from = firstDataRow(rows, t);
-            for (std::size_t r = from; r < std::min(rows.size(), from + kSampleRows) && !*signedAmounts; ++r)
-                if (const QString* text = cell(rows[r], t.amountColumn))
-                    if (const std::optional<MoneyAmount> amount = readAmount(*text, style))
-                        signedAmounts = amount->rawValue() < 0;
-        }
-        return *signedAmounts;
-    };
     for (std::int64_t column = t.signColumn ? *t.signColumn : 0; column < width; ++column) {
         if (!t.signColumn && (column == t.amountColumn || column == t.dateColumn || column == t.payeeColumn ||
                               column == t.memoColumn || column == t.numberColumn))
@@ -556,14 +542,6 @@ std::optional<SignMarks> signMarksOf(const std::vector<QStringList>& rows, const
                 return *firstIsDebit ? chosen(marks[0], marks[1]) : chosen(marks[1], marks[0]);
             if (marks.contains(QStringLiteral("-")) && marks.contains(QStringLiteral("+")))
                 return chosen(QStringLiteral("-"), QStringLiteral("+"));
-            // One mark a known word of a side, the other none ("D" and "K", the Latvian debets and
-            // kredīts) beside amounts written without signs: the known one says which it is.
-            const Indicator first = indicatorOf(marks[0]);
-            const Indicator second = indicatorOf(marks[1]);
-            if ((first == Indicator::none) != (second == Indicator::none) && !amountsSigned()) {
-                const bool firstIsDebit = first == Indicator::debit || second == Indicator::credit;
-                return firstIsDebit ? chosen(marks[0], marks[1]) : chosen(marks[1], marks[0]);
-            }
         }
         // Words of both sides ("DR", "Debit", "CR"); a column of lone "C" letters is more likely a
         // cleared flag than a sign, but a word under a header that names the column says one side.

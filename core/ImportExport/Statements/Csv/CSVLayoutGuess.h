@@ -37,11 +37,10 @@ namespace ledra::CSVParser {
                                                          std::span<const QStringView> synonyms);
 
 // The column whose marks give unsigned amounts their sign, and which mark is money out: two marks
-// in any language or script ("S"/"H", "DR"/"CR", "Χ"/"Π", "+"/"-", "D"/"K"), the running balance or
-// the stated figures deciding which is which, else "-" for money out, else the known words (where
-// only one of the two is known, "D" beside the Latvian "K", and the amounts have no signs of their
-// own, it says its side); or one known word under a header naming the column. The template's
-// signColumn when it has one (-1: none). Case-folded.
+// in any language or script ("S"/"H", "DR"/"CR", "D"/"K", "Χ"/"Π", "+"/"-"), the running balance or
+// the stated figures deciding which is which, else "-" for money out, else the known words; or one
+// known word under a header naming the column. The template's signColumn when it has one (-1: none).
+// Case-folded.
 struct SignMarks {
     std::int64_t column = -1;
     QString debit;

@@ -270,11 +270,12 @@ Indicator indicatorOf(QStringView text, bool* isWord) {
     text = text.trimmed();
     const auto is = [&](QStringView word) { return text.compare(word, Qt::CaseInsensitive) == 0; };
     if (isWord)
-        *isWord = !(is(u"D") || is(u"C") || is(u"S") || is(u"H"));
-    // "Af" and "Bij" are the Dutch banks' out and in, "S" and "H" (Soll, Haben) the German ones.
+        *isWord = !(is(u"D") || is(u"C") || is(u"S") || is(u"H") || is(u"K"));
+    // "Af" and "Bij" are the Dutch banks' out and in, "S" and "H" (Soll, Haben) the German ones, "K"
+    // the Baltic banks' credit (kredīts, kreedit) beside their "D".
     if (is(u"DR") || is(u"D") || is(u"DEBIT") || is(u"DBIT") || is(u"AF") || is(u"S") || is(u"SOLL"))
         return Indicator::debit;
-    if (is(u"CR") || is(u"C") || is(u"CREDIT") || is(u"CRDT") || is(u"BIJ") || is(u"H") || is(u"HABEN"))
+    if (is(u"CR") || is(u"C") || is(u"CREDIT") || is(u"CRDT") || is(u"BIJ") || is(u"H") || is(u"HABEN") || is(u"K"))
         return Indicator::credit;
     return Indicator::none;
 }

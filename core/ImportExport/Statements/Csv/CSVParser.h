@@ -110,7 +110,8 @@ struct DateFormatSuggestion {
 [[nodiscard]] bool usesDecimalComma(const std::vector<QStringList>& rows, const CSVImportTemplate& csvTemplate);
 
 // With a single amount column, the column that says debit or credit for each row ("DR"/"CR",
-// "D"/"C", "S"/"H" (Soll, Haben), "Debit"/"Credit" in any letter case): amounts take their sign
+// "D"/"C", "D"/"K" (the Baltic banks' debets, kredīts), "S"/"H" (Soll, Haben), "Debit"/"Credit" in any
+// letter case): amounts take their sign
 // from it. The template's signColumn when it has one (-1: none); else a column mapped to no other field but
 // the category, holding only such words (the header written again aside), whose header names it
 // ("Type", "DR/CR", "Credit/Debit Indicator") or, whatever its header, that shows both signs.
