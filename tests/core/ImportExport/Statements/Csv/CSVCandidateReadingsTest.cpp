@@ -16,7 +16,7 @@ using Lines = std::vector<std::tuple<LocalDate, MoneyAmount, QString>>;
 // running balance follows is read, whatever the cells would have proposed. Two unsigned columns of
 // money out and in either way (a totals row after the lines filling both), a fee the balance shows
 // charged on top of the amount, a count of the rows and long references beside whole amounts, and
-// D/K marks beside unsigned amounts.
+// D/K marks beside unsigned amounts; and a count of the rows that is no amount without any figure.
 TEST(CSVCandidateReadings, TheReadingTheBalanceFollowsIsChosen) {
     const Lines employerGrocerBakery = payAndTwoPurchases();
     const Lines wholeAmounts = {{LocalDate(2024, 6, 3), money("2500000"), QStringLiteral("Employer")},
@@ -65,6 +65,11 @@ TEST(CSVCandidateReadings, TheReadingTheBalanceFollowsIsChosen) {
                   "3;05.06.2024;Bakery;48214012;4000;D;3466000\n2;04.06.2024;Grocer;48213977;30000;D;3470000\n"
                   "1;03.06.2024;Employer;48213904;2500000;K;3500000\n",
                   Lines(wholeAmounts.rbegin(), wholeAmounts.rend())},
+             // No figure here: the cells alone say a count of the rows is no amount, wherever it stands.
+             Case{"a count of the rows after the date, D/K marks, no balance",
+                  "Qa;Qb;Qc;Qd;Qe\n03.06.2024;1;Employer;2500000;K\n04.06.2024;2;Grocer;30000;D\n"
+                  "05.06.2024;3;Bakery;4000;D\n06.06.2024;4;Cafe;3000;D\n",
+                  wholeAmounts},
              Case{"D/K marks beside unsigned amounts",
                   "Qa;Qb;Qc;Qd;Qe\n01.03.2024;Employer;2.500,00;K;3.500,00\n02.03.2024;Grocer;30,25;D;3.469,75\n"
                   "04.03.2024;Bakery;4,10;D;3.465,65\n",
