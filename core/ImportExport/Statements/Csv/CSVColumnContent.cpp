@@ -40,12 +40,15 @@ bool isBalance(const std::vector<std::optional<MoneyAmount>>& balance,
     return pairs >= 2 && 10 * std::max(forward, backward) >= 9 * pairs;
 }
 
-// Each filled (with a non-zero value) somewhere, never both on one row.
-bool neverBothFilled(const std::vector<std::optional<MoneyAmount>>& a,
-                            const std::vector<std::optional<MoneyAmount>>& b) {
+// Each filled (with a non-zero value) somewhere, never both on one row; only the rows `counted`
+// holds true for count, where it is given.
+bool neverBothFilled(const std::vector<std::optional<MoneyAmount>>& a, const std::vector<std::optional<MoneyAmount>>& b,
+                     const std::vector<bool>* counted = nullptr) {
     bool anyA = false;
     bool anyB = false;
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (counted && i < counted->size() && !(*counted)[i])
+            continue;
         const bool inA = a[i] && !a[i]->isZero();
         const bool inB = b[i] && !b[i]->isZero();
         if (inA && inB)
@@ -170,6 +173,7 @@ FileProfile profileOf(const std::vector<QStringList>& rows, bool hasHeaderRow) {
             continue;
         }
         ++profile.rows;
+        bool dated = false;
         for (std::size_t c = 0; c < width; ++c) {
             ColumnProfile& column = profile.columns[c];
             const QString text = qsizetype(c) < row.size() ? row[qsizetype(c)].trimmed() : QString();
@@ -201,8 +205,10 @@ FileProfile profileOf(const std::vector<QStringList>& rows, bool hasHeaderRow) {
             }
             if (text.size() <= 40)
                 for (qsizetype f = 0; f < formats.size(); ++f)
-                    if (parseDate(text, formats[f]))
+                    if (parseDate(text, formats[f])) {
                         ++column.dateReads[std::size_t(f)];
+                        dated = true;
+                    }
             const std::optional<MoneyAmount> point = readAmount(text, NumberStyle{false});
             const std::optional<MoneyAmount> comma = readAmount(text, NumberStyle{true});
             column.pointNumbers += point ? 1 : 0;
@@ -230,6 +236,7 @@ FileProfile profileOf(const std::vector<QStringList>& rows, bool hasHeaderRow) {
                 column.counts = false;
             }
         }
+        profile.dated.push_back(dated);
     }
     return profile;
 }
@@ -255,6 +262,13 @@ ContentGuess::MoneyColumns ContentGuess::moneyColumns(const std::vector<std::opt
         }
     }
     money.decimalComma = commaVotes > 0 && pointVotes == 0;
+    // Whole amounts grouped by dots ("4.500.000"): no cell shows a decimal mark either way, and some
+    // column reads only with the dots as grouping.
+    if (commaVotes == 0 && pointVotes == 0)
+        money.decimalComma = std::any_of(money.columns.begin(), money.columns.end(), [&](std::size_t c) {
+            const ColumnProfile& column = m_profile.columns[c];
+            return column.pointNumbers != column.filled;
+        });
     std::erase_if(money.columns, [&](std::size_t c) {
         const ColumnProfile& column = m_profile.columns[c];
         return (money.decimalComma ? column.commaNumbers : column.pointNumbers) != column.filled;
@@ -263,7 +277,19 @@ ContentGuess::MoneyColumns ContentGuess::moneyColumns(const std::vector<std::opt
 }
 
 bool ContentGuess::filledApart(std::size_t a, std::size_t b, bool decimalComma) const {
-    return CSVParser::neverBothFilled(valuesOf(a, decimalComma), valuesOf(b, decimalComma));
+    return CSVParser::neverBothFilled(valuesOf(a, decimalComma), valuesOf(b, decimalComma), &m_profile.dated);
+}
+
+std::vector<std::size_t> ContentGuess::markColumns(const std::vector<std::optional<std::int64_t>>& taken) const {
+    std::vector<std::size_t> columns;
+    for (std::size_t c = 0; c < m_profile.columns.size(); ++c) {
+        const ColumnProfile& column = m_profile.columns[c];
+        if (column.filled < 2 || column.words != column.filled || column.distinct.size() != 2 || isTaken(c, taken))
+            continue;
+        if (std::all_of(column.distinct.begin(), column.distinct.end(), [](const QString& mark) { return mark.size() <= 8; }))
+            columns.push_back(c);
+    }
+    return columns;
 }
 
 ContentGuess::Amounts ContentGuess::amounts(const std::vector<std::optional<std::int64_t>>& taken) const {
@@ -291,7 +317,7 @@ ContentGuess::Amounts ContentGuess::amounts(const std::vector<std::optional<std:
         for (std::size_t j = i + 1; j < amounts.size(); ++j) {
             const auto& first = valuesOf(amounts[i], comma);
             const auto& second = valuesOf(amounts[j], comma);
-            if (!neverBothFilled(first, second))
+            if (!neverBothFilled(first, second, &m_profile.dated))
                 continue;
             std::optional<bool> secondIn;
             for (const std::size_t b : numeric) {
@@ -350,13 +376,20 @@ std::vector<std::size_t> ContentGuess::textColumns(const std::vector<std::option
             continue;
         columns.push_back(c);
     }
+    // Free text stands after the names where a column of names varies on most lines (a message beside
+    // the counterparty); beside a column of the card holder's names it is the merchant's.
+    const bool namesVary = std::any_of(columns.begin(), columns.end(), [&](std::size_t c) {
+        const ColumnProfile& column = m_profile.columns[c];
+        return !isFreeText(c) && 2 * std::size_t(column.distinct.size()) > column.filled;
+    });
+    const auto demoted = [&](std::size_t c) { return namesVary && isFreeText(c); };
     std::stable_sort(columns.begin(), columns.end(), [&](std::size_t a, std::size_t b) {
         const ColumnProfile& x = m_profile.columns[a];
         const ColumnProfile& y = m_profile.columns[b];
         if (isConstant(a) != isConstant(b))
             return isConstant(b);
-        if (isFreeText(a) != isFreeText(b))
-            return isFreeText(b);
+        if (demoted(a) != demoted(b))
+            return demoted(b);
         if (x.distinct.size() != y.distinct.size())
             return x.distinct.size() > y.distinct.size();
         // The more varied for its count: distinct / filled compared without division.

@@ -57,6 +57,9 @@ struct FileProfile {
     std::vector<ColumnProfile> columns;
     std::size_t rows = 0;
     bool decimalComma = false;
+    // One per sampled row: whether a cell of it reads as a date. Only such rows are lines; a totals
+    // row without a date fills money out and money in on one row.
+    std::vector<bool> dated;
 };
 
 // The profile of the rows' columns; with a header row its first row is left out, and so are the
@@ -70,13 +73,15 @@ class ContentGuess {
 public:
     ContentGuess(const std::vector<QStringList>& rows, bool hasHeaderRow);
 
+    // A count of the rows (1, 2, 3… one a line, either way): no date, no amount, no payee. The first
+    // column from two lines, any other from three.
     [[nodiscard]] bool isRowNumber(std::size_t c) const {
         if (m_hasHeader && headerIs(m_headers, qsizetype(c), CSVWords::kRowNumberHeaders))
             return true;
         if (c >= m_profile.columns.size())
             return false;
         const ColumnProfile& column = m_profile.columns[c];
-        return c == 0 && column.filled >= 2 && column.integers == column.filled && column.counts;
+        return column.filled >= (c == 0 ? 2U : 3U) && column.integers == column.filled && column.counts;
     }
 
     // Three or more filled cells, all the same text.
@@ -126,8 +131,12 @@ public:
     };
     [[nodiscard]] MoneyColumns moneyColumns(const std::vector<std::optional<std::int64_t>>& taken) const;
 
-    // Each column filled (with a non-zero value) somewhere, never both on one row: money out and in.
+    // Each column filled (with a non-zero value) somewhere, never both on one dated row: money out and in.
     [[nodiscard]] bool filledApart(std::size_t a, std::size_t b, bool decimalComma) const;
+
+    // Columns of two marks, each a letter or a short word without digits ("D"/"K", "Dr"/"Cr", "Χ"/"Π",
+    // "+"/"-"), taken ones aside: what may give an unsigned amount its sign.
+    [[nodiscard]] std::vector<std::size_t> markColumns(const std::vector<std::optional<std::int64_t>>& taken) const;
 
     struct Amounts {
         std::optional<std::int64_t> amount, debit, credit;
@@ -140,7 +149,8 @@ public:
     [[nodiscard]] Amounts amounts(const std::vector<std::optional<std::int64_t>>& taken) const;
 
     // Text columns other than those taken, best payee first: a column of one text throughout comes
-    // last, and so does one of free text with digits in most cells (a message beside a name); then
+    // last, and so does one of free text with digits in most cells where a column of names varies on
+    // most lines (a message beside a name; beside the card holder's name it is the merchant); then
     // the most distinct values, the more varied for their count (a kind of line repeats), the fewer
     // cells with digits, the longer texts, left to right. Times of day, account numbers, codes and
     // references are no text columns.
@@ -152,6 +162,11 @@ public:
 
     // Whether the column's cells are mostly free text with digits: the memo beside a name.
     [[nodiscard]] bool isFreeText(std::size_t c) const;
+
+    // Whether some cell of the column is written with a minus sign: a signed amount.
+    [[nodiscard]] bool hasNegatives(std::size_t c) const {
+        return c < m_profile.columns.size() && m_profile.columns[c].negatives > 0;
+    }
 
 private:
     static bool isTaken(std::size_t c, const std::vector<std::optional<std::int64_t>>& taken) {

@@ -1,5 +1,6 @@
 #include "ImportExport/Statements/Csv/CSVLayoutGuess.h"
 
+#include "ImportExport/Statements/Csv/CSVCandidateReadings.h"
 #include "ImportExport/Statements/Csv/CSVCellKinds.h"
 #include "ImportExport/Statements/Csv/CSVColumnContent.h"
 #include "ImportExport/Statements/Csv/CSVDateCell.h"
@@ -248,111 +249,6 @@ DateFormatSuggestion suggestDateFormat(const std::vector<QStringList>& rows, std
     return suggestion;
 }
 
-namespace {
-
-// What the file's own figures say of a reading: the steps of the running balance its amounts carry
-// at their signs (oldest or newest line first) and all the steps there are, none where no balance
-// stands beside the lines; and whether its amounts carry the balances and totals the file states,
-// none where it states none.
-struct ReadingFit {
-    std::optional<BalanceFit> balance;
-    std::optional<bool> figures;
-};
-
-ReadingFit fitOf(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {
-    ReadLines read;
-    try {
-        read = readRows(rows, t, QString());
-    } catch (const LedraError&) {
-        return {};
-    }
-    std::vector<std::optional<MoneyAmount>> amounts;
-    std::vector<MoneyAmount> lineAmounts;
-    amounts.reserve(read.statement.transactions.size());
-    lineAmounts.reserve(read.statement.transactions.size());
-    for (const ImportedTransaction& line : read.statement.transactions) {
-        amounts.emplace_back(line.amount);
-        lineAmounts.push_back(line.amount);
-    }
-    ReadingFit fit;
-    // A line left out for want of an amount carries no figure.
-    fit.figures = statedFigures(rows, t).carriedBy(lineAmounts);
-    if (fit.figures && read.withoutAmount > 0)
-        fit.figures = false;
-    BalanceFit balance = balanceFit(amounts, read.balances);
-    if (balance.steps == 0)
-        return fit;
-    // A line left out for want of an amount is a step the reading does not carry.
-    balance.steps += read.withoutAmount;
-    fit.balance = balance;
-    return fit;
-}
-
-// Of the readings of the money columns (the one the words propose, each two never filled on one row
-// as money out and money in either way, each one as a signed amount), the one whose amounts carry
-// the running balance from line to line: the words' unless another carries more steps, and half of
-// them at least. Without a running balance, the one whose amounts carry the opening balance to the
-// closing one, or add up to the totals of money out and in the file states, where the words' does
-// not. Where no figure decides, the words' reading stands.
-void settleByBalance(const std::vector<QStringList>& rows, CSVImportTemplate& t, const ContentGuess& content) {
-    const ReadingFit proposed = fitOf(rows, t);
-    const bool byBalance = proposed.balance && proposed.balance->withAmounts != proposed.balance->steps;
-    const bool byFigures = !proposed.balance && proposed.figures == false;
-    if (!byBalance && !byFigures)
-        return;
-    const QStringList* header = headerRow(rows, t);
-    std::vector<std::optional<std::int64_t>> taken = {t.dateColumn,   t.payeeColumn, t.memoColumn,
-                                                      t.numberColumn, t.categoryColumn, t.feeColumn};
-    if (header) {
-        const Headers headers = headersOf(*header);
-        for (qsizetype c = 0; c < headers.exact.size(); ++c)
-            if (headerIs(headers, c, kBalanceHeaders) || headerIs(headers, c, kFeeHeaders))
-                taken.push_back(c);
-    }
-    const ContentGuess::MoneyColumns money = content.moneyColumns(taken);
-    std::vector<CSVImportTemplate> readings;
-    const auto reading = [&](std::optional<std::int64_t> amount, std::optional<std::int64_t> debit,
-                             std::optional<std::int64_t> credit) {
-        CSVImportTemplate r = t;
-        r.amountColumn = amount;
-        r.debitColumn = debit;
-        r.creditColumn = credit;
-        if (r != t)
-            readings.push_back(r);
-    };
-    const std::vector<std::size_t>& columns = money.columns;
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        for (std::size_t j = i + 1; j < columns.size(); ++j)
-            if (content.filledApart(columns[i], columns[j], money.decimalComma)) {
-                reading(std::nullopt, std::int64_t(columns[i]), std::int64_t(columns[j]));
-                reading(std::nullopt, std::int64_t(columns[j]), std::int64_t(columns[i]));
-            }
-    for (const std::size_t c : columns)
-        reading(std::int64_t(c), std::nullopt, std::nullopt);
-    const auto take = [&](const CSVImportTemplate& r) {
-        t.amountColumn = r.amountColumn;
-        t.debitColumn = r.debitColumn;
-        t.creditColumn = r.creditColumn;
-    };
-    if (byFigures) {
-        for (const CSVImportTemplate& r : readings)
-            if (const ReadingFit fit = fitOf(rows, r); !fit.balance && fit.figures == true) {
-                take(r);
-                return;
-            }
-        return;
-    }
-    std::size_t best = proposed.balance->withAmounts;
-    for (const CSVImportTemplate& r : readings)
-        if (const std::optional<BalanceFit> fit = fitOf(rows, r).balance;
-            fit && fit->withAmounts > best && 2 * fit->withAmounts >= fit->steps) {
-            best = fit->withAmounts;
-            take(r);
-        }
-}
-
-} // namespace
-
 CSVImportTemplate suggestTemplate(const std::vector<QStringList>& fileRows, const QString& name, const QString& delimiter,
                                   const QString& id, const QDateTime& createdAt) {
     // Dates that need the rest of the file (a day and a month under the stated period, years of the
@@ -477,17 +373,17 @@ CSVImportTemplate suggestTemplate(const std::vector<QStringList>& fileRows, cons
         t.categoryColumn = findColumn(headers, kCategoryHeaders, {t.dateColumn, t.payeeColumn, t.amountColumn});
     }
     t.dateFormat = suggestDateFormat(rows, t.dateColumn, t.hasHeaderRow).format;
-    // The words and the cells propose; the running balance, or the balances and totals stated, decide.
+    // The words and the cells propose a reading, with its sign and fee columns; the file's own figures
+    // (a running balance, the balances and totals stated) choose among the readings its cells allow.
     // The balances the account facts above the header give are checked where every line is read.
     const bool allLines = skip > 0 && fileRows.size() <= skip + rows.size();
     const std::vector<QStringList>& checked = allLines ? allRows : rows;
     t.skipRows = allLines ? std::int64_t(skip) : 0;
-    settleByBalance(checked, t, content);
     t.signColumn = signIndicatorColumn(checked, t).value_or(-1);
-    t.skipRows = 0;
+    t.feeColumn = feeColumnOf(checked, t).value_or(-1);
+    t = chooseReading(checked, t, content);
     if (t.categoryColumn && t.signColumn == t.categoryColumn)
         t.categoryColumn = std::nullopt;
-    t.feeColumn = feeColumnOf(rows, t).value_or(-1);
     t.skipRows = std::int64_t(skip);
     if (datesInFile && std::find(datesInFile->columns.begin(), datesInFile->columns.end(), t.dateColumn) !=
                            datesInFile->columns.end())

@@ -37,9 +37,10 @@ namespace ledra::CSVParser {
                                                          std::span<const QStringView> synonyms);
 
 // The column whose marks give unsigned amounts their sign, and which mark is money out: two marks
-// in any language or script ("S"/"H", "DR"/"CR", "Χ"/"Π", "+"/"-"), the running balance deciding which
-// is which, else the known words, else "-" for money out; or one known word under a header naming
-// the column. The template's signColumn when it has one (-1: none). Case-folded.
+// in any language or script ("S"/"H", "DR"/"CR", "D"/"K", "Χ"/"Π", "+"/"-"), the running balance or
+// the stated figures deciding which is which, else "-" for money out, else the known words; or one
+// known word under a header naming the column. The template's signColumn when it has one (-1: none).
+// Case-folded.
 struct SignMarks {
     std::int64_t column = -1;
     QString debit;

@@ -1,7 +1,9 @@
 #include "ImportExport/Statements/Csv/CSVMoneyCell.h"
 
+#include "ImportExport/Statements/Csv/CSVColumnContent.h"
 #include "ImportExport/Statements/Csv/CSVGrid.h"
 #include "ImportExport/Statements/Csv/CSVParser.h"
+#include "ImportExport/Statements/Csv/CSVRunningBalance.h"
 #include "ImportExport/Statements/Csv/CSVWords.h"
 
 #include <QVarLengthArray>
@@ -268,19 +270,88 @@ Indicator indicatorOf(QStringView text, bool* isWord) {
     text = text.trimmed();
     const auto is = [&](QStringView word) { return text.compare(word, Qt::CaseInsensitive) == 0; };
     if (isWord)
-        *isWord = !(is(u"D") || is(u"C") || is(u"S") || is(u"H"));
-    // "Af" and "Bij" are the Dutch banks' out and in, "S" and "H" (Soll, Haben) the German ones.
+        *isWord = !(is(u"D") || is(u"C") || is(u"S") || is(u"H") || is(u"K"));
+    // "Af" and "Bij" are the Dutch banks' out and in, "S" and "H" (Soll, Haben) the German ones, "K"
+    // the Baltic banks' credit (kredīts, kreedit) beside their "D".
     if (is(u"DR") || is(u"D") || is(u"DEBIT") || is(u"DBIT") || is(u"AF") || is(u"S") || is(u"SOLL"))
         return Indicator::debit;
-    if (is(u"CR") || is(u"C") || is(u"CREDIT") || is(u"CRDT") || is(u"BIJ") || is(u"H") || is(u"HABEN"))
+    if (is(u"CR") || is(u"C") || is(u"CREDIT") || is(u"CRDT") || is(u"BIJ") || is(u"H") || is(u"HABEN") || is(u"K"))
         return Indicator::credit;
     return Indicator::none;
 }
+
+namespace {
+
+// Whether each full stop of the figure is followed by exactly three digits, and how many there are:
+// "4.500.000" and "45.000", never "12.50" or "1.234,56".
+std::optional<qsizetype> dotsOfThrees(QStringView text) {
+    qsizetype dots = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u',')
+            return std::nullopt;
+        if (text[i] != u'.')
+            continue;
+        qsizetype digits = 0;
+        while (i + 1 + digits < text.size() && text[i + 1 + digits].isDigit())
+            ++digits;
+        if (digits != 3 || i == 0 || !text[i - 1].isDigit())
+            return std::nullopt;
+        ++dots;
+    }
+    return dots;
+}
+
+// Whether a running balance beside the first lines (any column the amounts are not read from)
+// follows their amounts read whole, the full stops grouping, on more steps than read with a decimal
+// point, and on half of them at least.
+bool balanceFollowsWholeAmounts(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {
+    const std::size_t from = firstDataRow(rows, t);
+    const std::size_t end = std::min(rows.size(), from + kSampleRows);
+    std::int64_t width = 0;
+    std::vector<const QStringList*> lines;
+    for (std::size_t r = from; r < end; ++r) {
+        const QString* date = cell(rows[r], t.dateColumn);
+        if (!date || !parseDate(*date, t.dateFormat))
+            continue;
+        lines.push_back(&rows[r]);
+        width = std::max<std::int64_t>(width, rows[r].size());
+    }
+    std::size_t best[2] = {0, 0};
+    std::size_t steps = 0;
+    for (const bool whole : {false, true}) {
+        const NumberStyle style{whole};
+        std::vector<std::optional<MoneyAmount>> amounts;
+        for (const QStringList* row : lines)
+            amounts.push_back(rowAmount(*row, t, style));
+        for (std::int64_t c = 0; c < width; ++c) {
+            if (c == t.dateColumn || c == t.amountColumn || c == t.debitColumn || c == t.creditColumn)
+                continue;
+            std::vector<std::optional<MoneyAmount>> balances;
+            for (const QStringList* row : lines) {
+                const QString* text = cell(*row, c);
+                balances.push_back(text ? readAmount(*text, style) : std::nullopt);
+            }
+            const BalanceFit fit = balanceFit(amounts, balances);
+            if (fit.withAmounts > best[whole]) {
+                best[whole] = fit.withAmounts;
+                if (whole)
+                    steps = fit.steps;
+            }
+        }
+    }
+    return best[1] >= 2 && best[1] > best[0] && 2 * best[1] >= steps;
+}
+
+} // namespace
 
 bool usesDecimalComma(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {
     // A cell votes by its last separator when one or two digits follow it; "1,234" and "1.234"
     // could be either and say nothing.
     bool comma = false;
+    // Whole amounts grouped by full stops: every figure with one has three digits after each.
+    bool dotted = false;
+    bool dotsGroup = true;
+    bool twoDots = false;
     for (std::size_t r = firstDataRow(rows, t); r < rows.size(); ++r)
         for (const auto column : {t.amountColumn, t.debitColumn, t.creditColumn}) {
             const QString* text = cell(rows[r], column);
@@ -289,6 +360,12 @@ bool usesDecimalComma(const std::vector<QStringList>& rows, const CSVImportTempl
             const qsizetype separator = std::max(text->lastIndexOf(u','), text->lastIndexOf(u'.'));
             if (separator < 0)
                 continue;
+            if (dotsGroup) {
+                const std::optional<qsizetype> dots = dotsOfThrees(*text);
+                dotsGroup = dots.has_value();
+                dotted = dotted || dots.value_or(0) > 0;
+                twoDots = twoDots || dots.value_or(0) > 1;
+            }
             qsizetype digits = 0;
             for (qsizetype i = separator + 1; i < text->size() && (*text)[i].isDigit(); ++i)
                 ++digits;
@@ -299,7 +376,10 @@ bool usesDecimalComma(const std::vector<QStringList>& rows, const CSVImportTempl
                 return false;
             comma = true;
         }
-    return comma;
+    if (comma)
+        return true;
+    // "4.500.000" can only be a whole amount; "45.000" alone is one where the balance says so.
+    return dotted && dotsGroup && (twoDots || balanceFollowsWholeAmounts(rows, t));
 }
 
 NumberStyle numberStyleOf(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {

@@ -45,8 +45,8 @@ struct NumberStyle {
 
 enum class Indicator { none, debit, credit };
 
-// A debit or credit letter or word ("DR", "C", "Soll", "Bij"); `isWord` is set when it is more than
-// one letter.
+// A debit or credit letter or word ("DR", "C", "K", "Soll", "Bij"); `isWord` is set when it is more
+// than one letter.
 [[nodiscard]] Indicator indicatorOf(QStringView text, bool* isWord = nullptr);
 
 // The style of the template's amount, debit and credit cells (see usesDecimalComma).

@@ -21,9 +21,10 @@ namespace ledra::CSVParser {
 // The reading runs in steps, each in its own file: the grid (CSVGrid), the cell grammar
 // (CSVMoneyCell, CSVDateCell, CSVCellKinds, and CSVStatementPeriod for the dates the rest of the
 // file tells how to read), the words known in each language (CSVWords, matched by
-// CSVHeaderWords), the layout guess (CSVLayoutGuess, with what the columns hold in
-// CSVColumnContent, settled by the figures the file gives: CSVRunningBalance, CSVStatedFigures), and
-// the reading of rows into lines (CSVRowReader).
+// CSVHeaderWords), the layout guess (CSVLayoutGuess: the words and what the columns hold,
+// CSVColumnContent, propose a reading; CSVCandidateReadings scores it and the other readings the
+// cells allow against the figures the file gives, CSVRunningBalance and CSVStatedFigures, and chooses),
+// and the reading of rows into lines (CSVRowReader).
 
 // The most fields a row of a delimited file may have: bank exports have a few dozen columns, so a
 // longer row is no statement line. It is kept in the grid as a row without fields (rows are
@@ -62,13 +63,16 @@ inline constexpr qsizetype kMaxFieldsPerRow = 1000;
 // memo; a column of IBANs or other long runs of letters and digits is no check number; the sign
 // column as signIndicatorColumn finds it (-1 for none), the fee column as feeColumnOf finds it (-1
 // for none); without a header row a second description before the amount is the memo, and a column
-// of recurring names after it the category. A leading count of the rows is neither date nor amount.
+// of recurring names after it the category. A count of the rows is neither date nor amount.
 // Nothing found leaves date, payee and amount in the first three columns. The date format is the
 // one that reads every row's date (see suggestDateFormat); where the rest of the file tells how to
 // read them (CSVStatementPeriod's datesInContext: days and months under the stated period, years of
 // the Republic of China around the day of `createdAt`, today when it is invalid), the guess reads
-// them as the dates they stand for and names their form ("dd/MM", "MM/dd", "yyy/MM/dd"). The id and
-// creation time are the caller's, so the guess stays a pure function.
+// them as the dates they stand for and names their form ("dd/MM", "MM/dd", "yyy/MM/dd"). That reading
+// proposed, the file's own figures choose among the readings of its money columns (chooseReading): a
+// running balance beside the lines under any header, the balances and totals it states, the balance
+// and turnover rows inside its table. The id and creation time are the caller's, so the guess stays a
+// pure function.
 [[nodiscard]] CSVImportTemplate suggestTemplate(const std::vector<QStringList>& rows, const QString& name,
                                                 const QString& delimiter, const QString& id,
                                                 const QDateTime& createdAt);
@@ -116,11 +120,15 @@ struct DateFormatSuggestion {
 
 // Whether the file writes amounts with a decimal comma ("1.234,56", "100,00"), decided from the
 // amount, debit and credit cells of every data row: some cell must show it and none the decimal
-// point.
+// point. So too, full stops grouping whole amounts, as đồng and other currencies without decimals
+// are written ("4.500.000", "45.000", "1.264"): no cell shows a decimal mark, every one with a full
+// stop has three digits after each, and some has two of them or the running balance follows the
+// amounts read whole (and not read with a decimal point).
 [[nodiscard]] bool usesDecimalComma(const std::vector<QStringList>& rows, const CSVImportTemplate& csvTemplate);
 
 // With a single amount column, the column that says debit or credit for each row ("DR"/"CR",
-// "D"/"C", "S"/"H" (Soll, Haben), "Debit"/"Credit" in any letter case): amounts take their sign
+// "D"/"C", "D"/"K" (the Baltic banks' debets, kredīts), "S"/"H" (Soll, Haben), "Debit"/"Credit" in any
+// letter case): amounts take their sign
 // from it. The template's signColumn when it has one (-1: none); else a column mapped to no other field but
 // the category, holding only such words (the header written again aside), whose header names it
 // ("Type", "DR/CR", "Credit/Debit Indicator") or, whatever its header, that shows both signs.

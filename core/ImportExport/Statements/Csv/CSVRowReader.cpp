@@ -89,8 +89,9 @@ std::optional<HolderColumns> holderColumnsOf(const std::vector<QStringList>& gri
     for (std::size_t r = first; r < end; ++r)
         width = std::max<std::int64_t>(width, grid[r].size());
     const auto folded = [](const QString* text) { return text ? text->trimmed().toCaseFolded() : QString(); };
+    // The other name may be the column the cells took for the memo.
     for (std::int64_t other = 0; other < width; ++other) {
-        if (other == t.payeeColumn || isMapped(t, other))
+        if (other == t.payeeColumn || (isMapped(t, other) && other != t.memoColumn))
             continue;
         // The names standing in the payee column or the other one on the first line are the
         // candidates; the holder is in every line that names either.
@@ -129,6 +130,53 @@ std::optional<HolderColumns> holderColumnsOf(const std::vector<QStringList>& gri
         }
     }
     return std::nullopt;
+}
+
+// The amounts as their signs are written and against them: a card's figures are written as owed.
+std::vector<MoneyAmount> againstSigns(const std::vector<MoneyAmount>& amounts) {
+    std::vector<MoneyAmount> against;
+    against.reserve(amounts.size());
+    for (const MoneyAmount& amount : amounts)
+        against.push_back(amount.rawValue() == std::numeric_limits<std::int64_t>::min() ? amount : amount.negated());
+    return against;
+}
+
+// Whether the rows without a date after the last line (those of `undated` past `lastLineRow`) are a
+// summary of the lines: the balances and totals they state are the lines', with their signs or
+// against them, or one of them gives each amount column's total.
+bool summaryFollowsLines(const std::vector<QStringList>& grid, const CSVImportTemplate& t, NumberStyle style,
+                         std::size_t lastLineRow, const std::vector<std::pair<std::size_t, std::size_t>>& undated,
+                         const std::vector<ImportedTransaction>& lines, const std::vector<std::size_t>& lineRows) {
+    StatedFigures figures;
+    for (const auto& [row, warning] : undated)
+        if (row > lastLineRow)
+            figures.fillFrom(statedFiguresOf(grid, row, style, BalanceLine::closing, true));
+    const std::vector<MoneyAmount> amounts = amountsOf(lines);
+    if (figures.carriedBy(amounts) == true || figures.carriedBy(againstSigns(amounts)) == true)
+        return true;
+    std::vector<ColumnTotal> sums;
+    for (const std::optional<std::int64_t> column : {t.amountColumn, t.debitColumn, t.creditColumn}) {
+        if (!column)
+            continue;
+        __int128 magnitudes = 0;
+        __int128 net = 0;
+        for (const std::size_t row : lineRows)
+            if (const QString* text = cell(grid[row], column))
+                if (const std::optional<MoneyAmount> value = readAmount(*text, style)) {
+                    magnitudes += value->magnitude().rawValue();
+                    net += value->rawValue();
+                }
+        const auto fits = [](__int128 v) {
+            return v >= std::numeric_limits<std::int64_t>::min() && v <= std::numeric_limits<std::int64_t>::max();
+        };
+        if (!fits(magnitudes) || !fits(net))
+            continue;
+        sums.push_back({*column, MoneyAmount::fromRaw(std::int64_t(magnitudes)),
+                        column == t.amountColumn ? std::optional(MoneyAmount::fromRaw(std::int64_t(net))) : std::nullopt});
+    }
+    return std::any_of(undated.begin(), undated.end(), [&](const auto& u) {
+        return u.first > lastLineRow && isColumnTotalsRow(grid[u.first], sums, style);
+    });
 }
 
 } // namespace
@@ -189,6 +237,14 @@ Booking bookingOf(QStringView text) {
                : Booking::booked;
 }
 
+std::vector<MoneyAmount> amountsOf(const std::vector<ImportedTransaction>& lines) {
+    std::vector<MoneyAmount> amounts;
+    amounts.reserve(lines.size());
+    for (const ImportedTransaction& line : lines)
+        amounts.push_back(line.amount);
+    return amounts;
+}
+
 ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& t, const QString& accountCurrency) {
     return readRows(gridOf(bytes, t), t, accountCurrency).statement;
 }
@@ -196,24 +252,15 @@ ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& t, const QS
 CheckedStatement parseChecked(QByteArrayView bytes, const CSVImportTemplate& t, const QString& accountCurrency) {
     const std::vector<QStringList> grid = gridOf(bytes, t);
     ReadLines read = readRows(grid, t, accountCurrency);
-    std::vector<std::optional<MoneyAmount>> amounts;
-    std::vector<MoneyAmount> lineAmounts;
-    amounts.reserve(read.statement.transactions.size());
-    lineAmounts.reserve(read.statement.transactions.size());
-    for (const ImportedTransaction& line : read.statement.transactions) {
-        amounts.emplace_back(line.amount);
-        lineAmounts.push_back(line.amount);
-    }
+    const std::vector<MoneyAmount> lineAmounts = amountsOf(read.statement.transactions);
+    const std::vector<std::optional<MoneyAmount>> amounts(lineAmounts.begin(), lineAmounts.end());
     CheckedStatement checked{std::move(read.statement), balanceFit(amounts, read.balances).unsettled(),
                              CheckedStatement::Figure::none};
     if (currenciesOf(grid, t).size() > 1)
         return checked;
     // As for the running balance, amounts against their signs (a card's, the figures written as
     // owed) carry the figures too.
-    std::vector<MoneyAmount> against;
-    against.reserve(lineAmounts.size());
-    for (const MoneyAmount& amount : lineAmounts)
-        against.push_back(amount.rawValue() == std::numeric_limits<std::int64_t>::min() ? amount : amount.negated());
+    const std::vector<MoneyAmount> against = againstSigns(lineAmounts);
     const auto off = [&](const StatedFigures& figures) {
         return figures.carriedBy(lineAmounts) == false && figures.carriedBy(against) == false;
     };
@@ -306,11 +353,19 @@ ReadLines readRows(const std::vector<QStringList>& grid, const CSVImportTemplate
     struct LineFacts {
         std::optional<MoneyAmount> balance;
         QString currency;
+        std::size_t row = 0;
     };
     std::vector<LineFacts> facts;
     std::size_t withoutAmount = 0;
+    // The balances the lines in known words give.
     bool openingByWords = false;
     bool closingByWords = false;
+    std::optional<MoneyAmount> openingBalance;
+    std::optional<MoneyAmount> closingBalance;
+    // The rows without a date, with their warning, and the last row read as a line: those after it
+    // may be a summary.
+    std::vector<std::pair<std::size_t, std::size_t>> undatedRows;
+    std::optional<std::size_t> lastLineRow;
     const auto setClosingBalance = [&](std::optional<MoneyAmount> balance, std::optional<LocalDate> date) {
         // The balance the statement closes with is the one to check the account against.
         if (balance) {
@@ -359,10 +414,14 @@ ReadLines readRows(const std::vector<QStringList>& grid, const CSVImportTemplate
             balanceLine = statement.transactions.empty() ? BalanceLine::opening : BalanceLine::closing;
         if (balanceLine != BalanceLine::none) {
             ++balances;
-            openingByWords = openingByWords || balanceLine == BalanceLine::opening;
+            if (balanceLine == BalanceLine::opening && !openingByWords) {
+                openingByWords = true;
+                openingBalance = signedAmount(row);
+            }
             if (balanceLine == BalanceLine::closing) {
                 closingByWords = true;
-                setClosingBalance(signedAmount(row), date);
+                closingBalance = signedAmount(row);
+                setClosingBalance(closingBalance, date);
             }
             continue;
         }
@@ -381,6 +440,7 @@ ReadLines readRows(const std::vector<QStringList>& grid, const CSVImportTemplate
                 countNotBooked(dateText->trimmed(), true, Booking::pending);
                 continue;
             }
+            undatedRows.emplace_back(index, statement.warnings.size());
             statement.warnings.push_back(QStringLiteral("Row %1: could not parse date.").arg(rowNumber));
             continue;
         }
@@ -412,7 +472,8 @@ ReadLines readRows(const std::vector<QStringList>& grid, const CSVImportTemplate
         const QString* balanceText = cell(row, balanceColumn);
         const QString* currencyText = cell(row, currencyColumn);
         facts.push_back({balanceText ? readAmount(*balanceText, style) : std::nullopt,
-                         currencyText ? currencyText->trimmed().toUpper() : QString()});
+                         currencyText ? currencyText->trimmed().toUpper() : QString(), index});
+        lastLineRow = index;
     }
 
     // A file of several currencies (a payment service's) gives the account only the lines in its own.
@@ -442,56 +503,48 @@ ReadLines readRows(const std::vector<QStringList>& grid, const CSVImportTemplate
         }
     }
 
-    // Balance lines in words the reader does not know: only the first or the last line, and only
-    // where the arithmetic says so to the cent.
+    // Balance and turnover lines in words the reader does not know, where the arithmetic says so to
+    // the cent.
     auto& lines = statement.transactions;
-    std::vector<std::size_t> dropped;
-    if (!closingByWords && lines.size() >= 2) {
-        // A closing line by the running balance: its amount is the balance beside it, and the
-        // balance does not move from the line next to it (oldest line first, the last line;
-        // newest first, the first).
-        const auto statesBalance = [&](std::size_t edge, std::size_t next) {
-            const std::optional<MoneyAmount>& balance = facts[edge].balance;
-            return balance && facts[next].balance && !lines[edge].amount.isZero() &&
-                   lines[edge].amount.magnitude() == balance->magnitude() && *balance == *facts[next].balance;
-        };
-        if (statesBalance(lines.size() - 1, lines.size() - 2))
-            dropped.push_back(lines.size() - 1);
-        else if (statesBalance(0, 1))
-            dropped.push_back(0);
-    }
-    if (!openingByWords && !closingByWords && dropped.empty() && lines.size() >= 4) {
-        // An opening and a closing line: the first line's amount and every line between come to
-        // the last line's (or, newest line first, the other way round), and the lines between
-        // fall within their dates. Two lines between at least: three lines of a statement, one the
-        // sum of the other two, are too often just that.
-        __int128 between = 0;
-        LocalDate earliest = lines[1].date;
-        LocalDate latest = lines[1].date;
-        for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
-            between += lines[i].amount.rawValue();
-            earliest = std::min(earliest, lines[i].date);
-            latest = std::max(latest, lines[i].date);
+    std::size_t turnovers = 0;
+    bool balanceRowsByArithmetic = false;
+    {
+        std::vector<std::optional<MoneyAmount>> lineBalances;
+        lineBalances.reserve(facts.size());
+        for (const LineFacts& line : facts)
+            lineBalances.push_back(line.balance);
+        BalanceRows found = balanceRowsAmong(lines, lineBalances, openingByWords ? openingBalance : std::nullopt,
+                                             closingByWords ? closingBalance : std::nullopt);
+        if (!found.lines.empty()) {
+            // The first found is the closing line, where one of them is.
+            if (!closingByWords)
+                setClosingBalance(lines[found.lines.front()].amount, lines[found.lines.front()].date);
+            balances += found.lines.size() - found.turnovers;
+            turnovers = found.turnovers;
+            balanceRowsByArithmetic = found.carried;
+            std::sort(found.lines.begin(), found.lines.end(), std::greater<>());
+            for (const std::size_t i : found.lines) {
+                lines.erase(lines.begin() + std::ptrdiff_t(i));
+                facts.erase(facts.begin() + std::ptrdiff_t(i));
+            }
         }
-        const ImportedTransaction& first = lines.front();
-        const ImportedTransaction& last = lines.back();
-        const auto opensAndCloses = [&](const ImportedTransaction& opening, const ImportedTransaction& closing) {
-            return __int128(opening.amount.rawValue()) + between == __int128(closing.amount.rawValue()) &&
-                   opening.date <= earliest && closing.date >= latest;
-        };
-        if (opensAndCloses(first, last))
-            dropped = {lines.size() - 1, 0};
-        else if (opensAndCloses(last, first))
-            dropped = {0, lines.size() - 1};
     }
-    if (!dropped.empty()) {
-        // The first dropped is the closing line.
-        setClosingBalance(lines[dropped.front()].amount, lines[dropped.front()].date);
-        balances += dropped.size();
-        std::sort(dropped.begin(), dropped.end(), std::greater<>());
-        for (const std::size_t i : dropped) {
-            lines.erase(lines.begin() + std::ptrdiff_t(i));
-            facts.erase(facts.begin() + std::ptrdiff_t(i));
+
+    const auto lineRowsOf = [&] {
+        std::vector<std::size_t> rows;
+        rows.reserve(facts.size());
+        for (const LineFacts& line : facts)
+            rows.push_back(line.row);
+        return rows;
+    };
+    // A summary after the lines (its words, its figures below them, a title) is no line where the
+    // figures it gives are the lines': their opening and closing balance, their totals of money out
+    // and in, or each amount column's total.
+    if (lastLineRow && !undatedRows.empty() && undatedRows.back().first > *lastLineRow &&
+        summaryFollowsLines(grid, t, style, *lastLineRow, undatedRows, lines, lineRowsOf())) {
+        while (!undatedRows.empty() && undatedRows.back().first > *lastLineRow) {
+            statement.warnings.erase(statement.warnings.begin() + std::ptrdiff_t(undatedRows.back().second));
+            undatedRows.pop_back();
         }
     }
 
@@ -509,6 +562,8 @@ ReadLines readRows(const std::vector<QStringList>& grid, const CSVImportTemplate
     }
     if (balances > 0)
         skipped.push_back(QStringLiteral("Skipped %1 giving the opening or closing balance.").arg(rowsText(balances)));
+    if (turnovers > 0)
+        skipped.push_back(QStringLiteral("Skipped %1 giving the totals of money out and in.").arg(rowsText(turnovers)));
     if (repeatedHeaders > 0)
         skipped.push_back(QStringLiteral("Skipped %1 repeating the header.").arg(rowsText(repeatedHeaders)));
     skipped.insert(skipped.end(), currencyWarnings.begin(), currencyWarnings.end());
@@ -527,10 +582,15 @@ ReadLines readRows(const std::vector<QStringList>& grid, const CSVImportTemplate
     }
     ReadLines read;
     read.balances.reserve(facts.size());
-    for (const LineFacts& line : facts)
+    read.rowsOf.reserve(facts.size());
+    for (const LineFacts& line : facts) {
         read.balances.push_back(line.balance);
+        read.rowsOf.push_back(line.row);
+    }
+    read.balanceColumn = balanceColumn;
     read.statement = std::move(statement);
     read.withoutAmount = withoutAmount;
+    read.balanceRowsByArithmetic = balanceRowsByArithmetic;
     return read;
 }
 } // namespace ledra::CSVParser

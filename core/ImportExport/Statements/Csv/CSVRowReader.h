@@ -24,11 +24,21 @@ namespace ledra::CSVParser {
 struct ReadLines {
     ParsedStatement statement;
     std::vector<std::optional<MoneyAmount>> balances;
+    // The column of those balances; none without one.
+    std::optional<std::int64_t> balanceColumn;
+    // The grid row of each line.
+    std::vector<std::size_t> rowsOf;
     // Rows with a date left out for want of an amount.
     std::size_t withoutAmount = 0;
+    // Lines left out as the opening and closing balance (and the turnovers) because the amounts
+    // carry the one to the other (see balanceRowsAmong).
+    bool balanceRowsByArithmetic = false;
 };
 [[nodiscard]] ReadLines readRows(const std::vector<QStringList>& grid, const CSVImportTemplate& t,
                                  const QString& accountCurrency);
+
+// The lines' amounts, in file order.
+[[nodiscard]] std::vector<MoneyAmount> amountsOf(const std::vector<ImportedTransaction>& lines);
 
 // A date cell that says the line is not booked yet, as banks write it in the languages whose
 // headers are known: "Pending", "Vorgemerkt", "En attente".

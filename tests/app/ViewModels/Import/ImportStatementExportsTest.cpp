@@ -2,6 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "ImportTestSupport.h"
+#include "InventedHeaderWords.h"
 
 #include <QDir>
 #include <QFile>
@@ -211,6 +212,12 @@ TEST(ImportStatementExports, ABalanceNoReadingCarriesIsSaid) {
                                                "2024-03-01,Employer,2500.00\n2024-03-02,Grocer,-30.25\n"
                                                "2024-03-04,Bakery,-4.10\n2024-03-04,Closing balance,3465.65\n",
                   std::nullopt},
+             // Two columns under words that say nothing: 1000.00 + 2500.00 - 30.25 - 4.10 is 3465.65,
+             // and the other way round 1000.00 - 2500.00 + 30.25 + 4.10 is -1465.65, neither 3456.65.
+             Case{"a closing balance no reading of two unknown columns comes to",
+                  "Qa;Qb;Qc;Qd\n29.02.2024;Opening balance;1.000,00;\n01.03.2024;Employer;2.500,00;\n"
+                  "02.03.2024;Grocer;;30,25\n04.03.2024;Bakery;;4,10\n04.03.2024;Closing balance;3.456,65;\n",
+                  QStringLiteral("The closing balance does not follow these amounts: check the columns")},
              // A card's balance owed: 500.00 + 100.00 + 20.00 charged - 50.00 paid is 570.00.
              Case{"a closing balance carried against the signs",
                   "Date,Payee,Amount\n2024-02-29,Previous balance,500.00\n2024-03-01,Hardware store,-100.00\n"
@@ -241,4 +248,68 @@ TEST(ImportStatementExports, ABalanceNoReadingCarriesIsSaid) {
         }
         EXPECT_EQ(vm.balanceNotice(), c.notice);
     }
+}
+
+// What the cells and the file's own figures decide: every delimited export of the table, its header
+// words replaced by words no reader knows, reads as it does with them (the lines, and no notice that
+// the figures do not follow), wherever a careful person could read it from its cells alone. Left out:
+// the OFX, QFX and QIF files, which have no header row; the files without a header row, which have no
+// words to replace; and the files below.
+TEST(ImportStatementExports, EveryExportReadsTheSameWithoutItsHeaderWords) {
+    // The files whose cells alone do not say how to read them, and why.
+    const std::map<QString, const char*> cellsCannotSay = {
+        {QStringLiteral("de-cp1252-umlaut.csv"),
+         "the kind of booking (LASTSCHRIFT, DAUERAUFTRAG) and the counterparty both vary from line to line: only "
+         "the words say which is the name"},
+        {QStringLiteral("paysvc-gross-net.csv"),
+         "the kind of line (Express Checkout Payment) and the counterparty both vary from line to line, and the "
+         "currency of each line is a column only its header names"},
+        {QStringLiteral("se-utf8-minus.csv"),
+         "two date columns in the same order, the card lines' booking days the later ones: only the words say "
+         "which is the booking date, and a value date may as well be the later one"},
+    };
+    quillfen::testing::AppStateFixture fixture;
+    // With its header words gone, no column of a file is known for the lines' currency, so the
+    // account's currency decides nothing: a card account or a plain one.
+    std::map<ledra::AccountType, QString> accounts;
+    std::vector<Expected> files = expectedFiles();
+    std::erase_if(files, [](const Expected& e) {
+        return e.file.endsWith(QStringLiteral(".ofx")) || e.file.endsWith(QStringLiteral(".qfx")) ||
+               e.file.endsWith(QStringLiteral(".qif"));
+    });
+    ASSERT_FALSE(files.empty());
+    for (const Expected& e : files)
+        if (!accounts.contains(e.type))
+            accounts[e.type] = fixture.addAccount(QStringLiteral("Account %1").arg(accounts.size() + 1), e.type,
+                                                  ledra::MoneyAmount::zero());
+    ASSERT_TRUE(fixture.waitForAccounts(accounts.size()));
+    quillfen::importtest::StatementFiles written;
+    std::size_t read = 0;
+    for (const Expected& e : files) {
+        SCOPED_TRACE(e.file.toStdString());
+        QFile original(statementsDir().filePath(e.file));
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        const std::optional<QByteArray> invented = ledra::fixtures::withInventedHeaderWords(
+            original.readAll(), e.file.endsWith(QStringLiteral(".tsv")) ? u'\t' : u',');
+        if (!invented)
+            continue;
+        SCOPED_TRACE(invented->toStdString());
+        ImportStatementViewModel vm(fixture.state(), fixture.vault(), accounts.at(e.type));
+        vm.appear();
+        vm.openFiles({written.write(e.file, *invented)});
+        ASSERT_TRUE(waitUntilIdle(vm));
+        ASSERT_TRUE(vm.parsedStatement()) << vm.errorMessage().value_or(QString()).toStdString();
+        QStringList lines;
+        for (const ledra::ImportedTransaction& line : vm.parsedStatement()->transactions)
+            lines.append(lineText(line.date, line.amount, line.payee));
+        lines.sort();
+        if (const auto why = cellsCannotSay.find(e.file); why != cellsCannotSay.end()) {
+            EXPECT_NE(lines, e.lines) << why->second;
+            continue;
+        }
+        ++read;
+        EXPECT_EQ(lines.join(u'\n').toStdString(), e.lines.join(u'\n').toStdString());
+        EXPECT_EQ(vm.balanceNotice(), std::nullopt);
+    }
+    EXPECT_GT(read, 0U);
 }

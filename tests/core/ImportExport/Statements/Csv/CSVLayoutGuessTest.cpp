@@ -3,8 +3,8 @@
 #include "BankStatementFixtures.h"
 #include "CSVLayoutFixtures.h"
 #include "CSVReaderTestSupport.h"
-#include "ImportExport/Statements/StatementText.h"
 #include "ImportExportTestSupport.h"
+#include "InventedHeaderWords.h"
 
 #include <gtest/gtest.h>
 
@@ -63,46 +63,6 @@ TEST(CSVLayoutGuess, StatementsOfFiveCountriesReadLineByLine) {
     }
 }
 
-namespace {
-
-// The file with the words of its header row (and of the header written again further down)
-// replaced by words no reader knows, "Qx1", "Qx2"…, written out again as UTF-8.
-QByteArray withUnknownHeader(const QByteArray& bytes) {
-    const QString text = StatementText::decode(bytes);
-    const QChar delimiter = CSVParser::detectDelimiter(text);
-    const std::vector<QStringList> rows = CSVParser::parseGrid(text, delimiter);
-    const CSVImportTemplate t = CSVParser::suggestTemplate(rows, QStringLiteral("Bank"), QString(delimiter),
-                                                           QStringLiteral("ID"), QDateTime());
-    const std::size_t at = std::size_t(t.skipRows);
-    QStringList unknown;
-    if (t.hasHeaderRow && at < rows.size())
-        for (qsizetype c = 0; c < rows[at].size(); ++c)
-            unknown.append(rows[at][c].trimmed().isEmpty() ? QString() : QStringLiteral("Qx%1").arg(c + 1));
-    QString out;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const bool isHeader = t.hasHeaderRow && r >= at && rows[r] == rows[at];
-        QStringList cells;
-        for (const QString& cell : isHeader ? unknown : rows[r]) {
-            QString quoted = cell;
-            if (quoted.contains(delimiter) || quoted.contains(u'"') || quoted.contains(u'\n'))
-                quoted = u'"' + quoted.replace(u'"', QStringLiteral("\"\"")) + u'"';
-            cells.append(quoted);
-        }
-        out += cells.join(delimiter) + u'\n';
-    }
-    return out.toUtf8();
-}
-
-// Each line's date, amount and payee.
-std::vector<std::tuple<LocalDate, MoneyAmount, QString>> linesOf(const ParsedStatement& s) {
-    std::vector<std::tuple<LocalDate, MoneyAmount, QString>> lines;
-    for (const ImportedTransaction& t : s.transactions)
-        lines.emplace_back(t.date, t.amount, t.payee);
-    return lines;
-}
-
-} // namespace
-
 // What the cells decide: each layout of the tests, its header words replaced by words the reader
 // cannot know, reads to the lines it reads to with them, but where the cells alone cannot say.
 TEST(CSVLayoutGuess, LayoutsReadTheSameWithoutTheirHeaderWords) {
@@ -125,10 +85,8 @@ TEST(CSVLayoutGuess, LayoutsReadTheSameWithoutTheirHeaderWords) {
              Case{"GB18030 under English words", fixtures::kGb18030Csv},
              Case{"Unsigned card", fixtures::kUnsignedCardCsv},
              Case{"Brazilian", fixtures::kBrazilianBankCsv},
-             Case{"Mobile bank", fixtures::kMobileBankCsv,
-                  "a fee column: the cells cannot tell a fee beside the amount from any other figure"},
-             Case{"Payment service", fixtures::kPaymentServiceCsv,
-                  "gross and net: both columns hold an amount, only the header says which is taken off the balance"},
+             Case{"Mobile bank, a fee charged on top, as the balance shows", fixtures::kMobileBankCsv},
+             Case{"Payment service, gross and net, the balance moved by the net", fixtures::kPaymentServiceCsv},
              Case{"Polish", fixtures::kPolishBankCsv},
              Case{"Belgian", fixtures::kBelgianBankCsv},
              Case{"Danish", fixtures::kDanishBankCsv},
@@ -176,7 +134,7 @@ TEST(CSVLayoutGuess, LayoutsReadTheSameWithoutTheirHeaderWords) {
                   "two unsigned money columns with no balance: the cells cannot say which is money in"},
          }) {
         SCOPED_TRACE(c.name);
-        const QByteArray unknown = withUnknownHeader(c.file);
+        const QByteArray unknown = fixtures::withInventedHeaderWords(c.file).value_or(c.file);
         SCOPED_TRACE(unknown.toStdString());
         const ParsedStatement withWords = readAsBankFile(c.file);
         const ParsedStatement withoutWords = readAsBankFile(unknown);
@@ -194,9 +152,7 @@ TEST(CSVLayoutGuess, LayoutsReadTheSameWithoutTheirHeaderWords) {
 // cents have.
 TEST(CSVLayoutGuess, TheRunningBalanceSettlesTheReading) {
     using Lines = std::vector<std::tuple<LocalDate, MoneyAmount, QString>>;
-    const Lines employerGrocerBakery = {{LocalDate(2024, 3, 1), money("2500.00"), QStringLiteral("Employer")},
-                                        {LocalDate(2024, 3, 2), money("-30.25"), QStringLiteral("Grocer")},
-                                        {LocalDate(2024, 3, 4), money("-4.10"), QStringLiteral("Bakery")}};
+    const Lines employerGrocerBakery = payAndTwoPurchases();
     const Lines newestFirst(employerGrocerBakery.rbegin(), employerGrocerBakery.rend());
     struct Case {
         const char* name;
@@ -261,9 +217,7 @@ TEST(CSVLayoutGuess, TheRunningBalanceSettlesTheReading) {
 // to leave the words' and the cells' reading (money out first) as it is.
 TEST(CSVLayoutGuess, TheStatedBalancesAndTotalsSettleTheReading) {
     using Lines = std::vector<std::tuple<LocalDate, MoneyAmount, QString>>;
-    const Lines employerGrocerBakery = {{LocalDate(2024, 3, 1), money("2500.00"), QStringLiteral("Employer")},
-                                        {LocalDate(2024, 3, 2), money("-30.25"), QStringLiteral("Grocer")},
-                                        {LocalDate(2024, 3, 4), money("-4.10"), QStringLiteral("Bakery")}};
+    const Lines employerGrocerBakery = payAndTwoPurchases();
     const QString balanceLines = QStringLiteral("Skipped 2 rows giving the opening or closing balance.");
     struct Case {
         const char* name;
@@ -300,19 +254,16 @@ TEST(CSVLayoutGuess, TheStatedBalancesAndTotalsSettleTheReading) {
              Case{"money in before money out, totalled after the lines",
                   "Col A,Col B,Col C,Col D\n2024-03-01,Employer,2500.00,\n2024-03-02,Grocer,,30.25\n"
                   "2024-03-04,Bakery,,4.10\nTotal debits,34.35\nTotal credits,2500.00\n",
-                  employerGrocerBakery,
-                  {QStringLiteral("Row 5: could not parse date."), QStringLiteral("Row 6: could not parse date.")}},
+                  employerGrocerBakery, {}},
              // Money out totalled as the bank writes it, with a minus: still 34.35 out.
              Case{"money in before money out, the total of money out written with a minus",
                   "Col A,Col B,Col C,Col D\n2024-03-01,Employer,2500.00,\n2024-03-02,Grocer,,30.25\n"
                   "2024-03-04,Bakery,,4.10\nTotal debits,-34.35\nTotal credits,2500.00\n",
-                  employerGrocerBakery,
-                  {QStringLiteral("Row 5: could not parse date."), QStringLiteral("Row 6: could not parse date.")}},
+                  employerGrocerBakery, {}},
              Case{"money in before money out, a summary's words over its figures after the lines",
                   "Col A,Col B,Col C,Col D\n2024-03-01,Employer,2500.00,\n2024-03-02,Grocer,,30.25\n"
                   "2024-03-04,Bakery,,4.10\nSummary,Debits,Credits\n,34.35,2500.00\n",
-                  employerGrocerBakery,
-                  {QStringLiteral("Row 5: could not parse date."), QStringLiteral("Row 6: could not parse date.")}},
+                  employerGrocerBakery, {}},
              // 1000.00 + 2465.65 is 3465.65, not 3456.65: neither reading, so money out first.
              Case{"balances no reading comes to",
                   "Col A;Col B;Col C;Col D\n29.02.2024;Opening balance;1.000,00;\n01.03.2024;Employer;2.500,00;\n"

@@ -1,5 +1,6 @@
 #include "ImportExport/Statements/Csv/CSVMoneyCell.h"
 
+#include "CSVReaderTestSupport.h"
 #include "ImportExportTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -87,5 +88,44 @@ TEST(CSVMoneyCell, EveryFormOfAMoneyCellAndTheNearMisses) {
         EXPECT_EQ(CSVParser::readAmount(text, CSVParser::NumberStyle{false}), expected(c.withPoint));
         EXPECT_EQ(CSVParser::readAmount(text, CSVParser::NumberStyle{true}), expected(c.withComma));
         EXPECT_EQ(CSVParser::isMoneyCell(text), c.withPoint || c.withComma);
+    }
+}
+
+// Amounts in a currency without decimals, grouped by full stops as đồng are written: whole amounts
+// where every amount has three digits after each full stop and the file says so (an amount with two
+// full stops, or a balance that follows them read whole and not read with a decimal point); the
+// near-misses, where the decimals are meant or nothing tells, read with a decimal point.
+TEST(CSVMoneyCell, WholeAmountsGroupedByFullStopsWhereTheFileSaysSo) {
+    struct Case {
+        const char* name;
+        QByteArray file;
+        std::vector<const char*> amounts;
+    };
+    for (const Case& c : {
+             Case{"an amount with two full stops",
+                  "Qa;Qb;Qc\n2024-06-03;Luong;15.000.000\n2024-06-04;Cafe;-45.000\n2024-06-05;Phi;-1.264\n",
+                  {"15000000", "-45000", "-1264"}},
+             // 4.500.000 - 45.000 = 4.455.000; - 1.264 = 4.453.736; - 450.000 = 4.003.736
+             Case{"a balance grouped by full stops beside them",
+                  "Qa;Qb;Qc;Qd\n2024-06-03;Cafe;-45.000;4.455.000\n2024-06-04;Phi;-1.264;4.453.736\n"
+                  "2024-06-05;Sieu thi;-450.000;4.003.736\n",
+                  {"-45000", "-1264", "-450000"}},
+             // 1250.000 - 45.000 = 1205.000; - 1.264 = 1203.736: three decimals, as dinars have.
+             Case{"a balance with three decimals",
+                  "Qa;Qb;Qc;Qd\n2024-06-03;Cafe;-45.000;1250.000\n2024-06-04;Phi;-1.264;1248.736\n"
+                  "2024-06-05;Souq;-450.000;798.736\n",
+                  {"-45.000", "-1.264", "-450.000"}},
+             Case{"an amount with cents among them",
+                  "Qa;Qb;Qc\n2024-06-03;Cafe;-45.000\n2024-06-04;Phi;-12.50\n", {"-45.00", "-12.50"}},
+             Case{"nothing to tell", "Qa;Qb;Qc\n2024-06-03;Cafe;-45.000\n2024-06-04;Phi;-1.264\n", {"-45.000", "-1.264"}},
+         }) {
+        SCOPED_TRACE(c.name);
+        std::vector<MoneyAmount> amounts;
+        for (const ImportedTransaction& line : readAsBankFile(c.file).transactions)
+            amounts.push_back(line.amount);
+        std::vector<MoneyAmount> expected;
+        for (const char* amount : c.amounts)
+            expected.push_back(money(amount));
+        EXPECT_EQ(amounts, expected);
     }
 }
