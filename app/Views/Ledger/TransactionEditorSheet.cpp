@@ -11,6 +11,7 @@
 #include "Services/Ledger/PayeeService.h"
 #include "ViewModels/Common/ErrorDescription.h"
 #include "Views/Common/DateField.h"
+#include "Views/Common/FieldOverlay.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/NameLabel.h"
 #include "Views/Common/WidgetSync.h"
@@ -28,6 +29,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -212,6 +214,16 @@ QWidget* TransactionEditorSheet::makeForm() {
     m_error = makeErrorLine(QStringLiteral("validationError"), nullptr);
     column->addWidget(m_error);
     column->addStretch();
+
+    // The suggestions drop down over Amount and what follows, as the category list does: no field
+    // moves under the pointer while they show.
+    m_suggestions = new FieldOverlay(*m_payee, *form);
+    m_suggestions->setObjectName(QStringLiteral("payeeSuggestions"));
+    m_suggestions->setStyleSheet(QStringLiteral("#payeeSuggestions { background: palette(base); border: 1px solid "
+                                                "palette(mid); border-radius: 6px; }"));
+    m_suggestionRows = new QVBoxLayout(m_suggestions);
+    m_suggestionRows->setContentsMargins(0, 0, 0, 0);
+    m_suggestionRows->setSpacing(0);
     return form;
 }
 
@@ -256,19 +268,9 @@ QGroupBox* TransactionEditorSheet::makeDetails() {
     m_payeeBlock = new QWidget;
     auto* payeeColumn = new QVBoxLayout(m_payeeBlock);
     payeeColumn->setContentsMargins(0, 0, 0, 0);
-    payeeColumn->setSpacing(4);
     m_payee = makeField(QStringLiteral("payeeField"), QStringLiteral("Merchant, person, or employer"));
     payeeColumn->addWidget(m_payee);
     m_payee->installEventFilter(this);
-    m_suggestions = new QFrame;
-    m_suggestions->setObjectName(QStringLiteral("payeeSuggestions"));
-    m_suggestions->setStyleSheet(QStringLiteral("#payeeSuggestions { background: palette(base); border: 1px solid "
-                                                "palette(mid); border-radius: 6px; }"));
-    m_suggestionRows = new QVBoxLayout(m_suggestions);
-    m_suggestionRows->setContentsMargins(0, 0, 0, 0);
-    m_suggestionRows->setSpacing(0);
-    m_suggestions->hide();
-    payeeColumn->addWidget(m_suggestions);
     m_details->addRow(QStringLiteral("Payee"), m_payeeBlock);
 
     m_amount = makeField(QStringLiteral("amountField"), numberFieldText(QStringLiteral("0.00")));
@@ -567,6 +569,8 @@ void TransactionEditorSheet::refreshSuggestions() {
         row->setObjectName(QStringLiteral("payeeSuggestion"));
         row->setFlat(true);
         row->setAutoDefault(false);
+        // A click takes the suggestion with the caret left in the payee field.
+        row->setFocusPolicy(Qt::NoFocus);
         row->setAccessibleName(payee.name);
         // A name longer than the row shortens with an ellipsis; the row's tool tip holds it whole.
         row->setToolTip(plainToolTip(payee.name));
@@ -614,6 +618,15 @@ bool TransactionEditorSheet::eventFilter(QObject* watched, QEvent* event) {
     // The payee field keeps the caret while Down and Up move through the suggestions; Return or
     // Tab takes the highlighted one as a click does, Escape closes the list, not the sheet.
     // Everything else is the frame's: what is typed where, and no save past a refused date.
+    if (watched == m_payee && event->type() == QEvent::FocusOut && !m_renderedSuggestions.empty()) {
+        // The list lies over the fields below: it goes when the caret does (Tab, a click on
+        // another field), not when another window comes to the front.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            m_showSuggestions = false;
+            refreshSuggestions();
+        }
+    }
     if (watched != m_payee || event->type() != QEvent::KeyPress || m_renderedSuggestions.empty())
         return SheetFrame::eventFilter(watched, event);
     const int count = static_cast<int>(m_renderedSuggestions.size());
