@@ -10,6 +10,7 @@
 #include "Services/Import/ImportService.h"
 #include "Services/Ledger/PayeeService.h"
 #include "ViewModels/Common/ErrorDescription.h"
+#include "ViewModels/Ledger/CategoryRanking.h"
 #include "Views/Common/DateField.h"
 #include "Views/Common/FieldOverlay.h"
 #include "Views/Common/FormWidgets.h"
@@ -288,14 +289,14 @@ QGroupBox* TransactionEditorSheet::makeCategorization() {
     m_split = new QCheckBox(QStringLiteral("Split Transaction"));
     m_split->setObjectName(QStringLiteral("splitToggle"));
     m_categorizationForm->addRow(m_split);
-    m_splitEditor = new SplitEditorView(TransactionEditorForm::filteredCategories(m_state.categories(), m_form.kind),
+    m_splitEditor = new SplitEditorView(CategoryRanking::sided(m_state.categories(), m_form.kind),
                                         m_state.classifications(), m_expenseReports, m_account.currencyCode);
     m_categorizationForm->addRow(m_splitEditor);
 
     m_category = makePicker(QStringLiteral("categoryPicker"), QStringLiteral("Category"));
     makeSearchable(m_category, [this](const QString& typed) {
-        return TransactionEditorForm::rankedNames(
-            TransactionEditorForm::filteredCategories(m_state.categories(), m_form.kind), typed);
+        return CategoryRanking::rankedNames(
+            CategoryRanking::sided(m_state.categories(), m_form.kind), typed);
     });
     m_categorizationForm->addRow(QStringLiteral("Category"), m_category);
     // The line names the payee: it wraps rather than widen the sheet with the name.
@@ -490,7 +491,7 @@ void TransactionEditorSheet::refreshPickers() {
         accounts.emplace_back(other.name, other.id);
     fillPicker(m_transferAccount, QStringLiteral("External / Unlinked Transfer"), accounts, m_form.transferAccountId);
 
-    const auto categories = TransactionEditorForm::filteredCategories(m_state.categories(), m_form.kind);
+    const auto categories = CategoryRanking::sided(m_state.categories(), m_form.kind);
     std::vector<std::pair<QString, QString>> categoryChoices;
     for (const auto& item : categories)
         categoryChoices.emplace_back(item.fullName(), item.category.id);

@@ -528,6 +528,8 @@ TEST_F(TransactionEditorSheetTest, TypedCategoryTextOffersTheWholeWordFirstThenT
     };
     EXPECT_EQ(take("Rent"), QStringLiteral("Home & Housing : Rent"));
     EXPECT_EQ(take("groc"), QStringLiteral("Food : Groceries"));
+    // The group that is the word before the lines within other groups that hold it.
+    EXPECT_EQ(take("Insurance"), QStringLiteral("Insurance"));
     EXPECT_EQ(take("rental"), QStringLiteral("Travel & Vacation : Car Rental & Transit"));
     child<QPushButton>(*sheet, "depositKindButton")->click();
     EXPECT_EQ(take("rental"), QStringLiteral("Other Income : Rental Income"));
