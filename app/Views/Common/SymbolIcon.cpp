@@ -47,7 +47,7 @@ QIcon themedIcon(const QString& themeName, QStyle::StandardPixmap fallback, cons
 }
 
 QIcon symbolIcon(const QString& name, const QStyle& style) {
-    static constexpr std::array<std::tuple<const char*, const char*, QStyle::StandardPixmap>, 59> kIcons{{
+    static constexpr std::array<std::tuple<const char*, const char*, QStyle::StandardPixmap>, 60> kIcons{{
         {"magnifyingglass", "edit-find", QStyle::SP_FileDialogContentsView},
         {"doc.text.magnifyingglass", "edit-find", QStyle::SP_FileDialogContentsView},
         {"list.bullet.rectangle", "view-list-details", QStyle::SP_FileDialogDetailedView},
@@ -94,12 +94,13 @@ QIcon symbolIcon(const QString& name, const QStyle& style) {
         {"arrow.left.arrow.right.circle.fill", "document-swap", QStyle::SP_ArrowRight},
         {"creditcard.and.123", "view-financial-account-loan", QStyle::SP_FileDialogInfoView},
         {"house.fill", "go-home", QStyle::SP_DirHomeIcon},
-        {"car.fill", "view-financial-account-asset", QStyle::SP_DriveHDIcon},
+        {"car.fill", "car", QStyle::SP_DriveHDIcon},
         {"flame.fill", "view-statistics", QStyle::SP_ArrowDown},
         {"dollarsign.arrow.circlepath", "view-currency-list", QStyle::SP_BrowserReload},
         {"clock.arrow.circlepath", "view-history", QStyle::SP_BrowserReload},
         {"leaf.fill", "view-financial-account-savings", QStyle::SP_DriveHDIcon},
-        {"graduationcap.fill", "folder-book", QStyle::SP_DirIcon},
+        {"graduationcap.fill", "accessories-dictionary-symbolic", QStyle::SP_DirIcon},
+        {"person.fill", "user-identity", QStyle::SP_DirHomeIcon},
         {"cross.case.fill", "lock", QStyle::SP_MessageBoxWarning},
         {"airplane", "globe", QStyle::SP_DriveNetIcon},
         {"target", "crosshairs", QStyle::SP_DialogApplyButton},
@@ -116,7 +117,7 @@ QIcon symbolIcon(const QString& name, const QStyle& style) {
 
 QIcon accountKindIcon(ledra::AccountType type, const QStyle& style) {
     using ledra::AccountType;
-    const char* name = "view-financial-account-asset";
+    const char* name = "go-home";
     switch (type) {
     case AccountType::checking:
         name = "view-financial-account-checking";
@@ -137,7 +138,8 @@ QIcon accountKindIcon(ledra::AccountType type, const QStyle& style) {
         name = "view-financial-account-investment";
         break;
     case AccountType::asset:
-        name = "view-financial-account-asset";
+        // A house, as the kind's own symbol: the theme's "asset" is a car.
+        name = "go-home";
         break;
     case AccountType::liability:
         name = "view-financial-account-liability";
