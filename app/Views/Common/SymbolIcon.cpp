@@ -1,6 +1,8 @@
 #include "Views/Common/SymbolIcon.h"
 
 #include <QDir>
+#include <QPainter>
+#include <QPainterPath>
 #include <QStandardPaths>
 
 #include <array>
@@ -149,6 +151,43 @@ QIcon accountKindIcon(ledra::AccountType type, const QStyle& style) {
         break;
     }
     return themedIcon(QString::fromLatin1(name), QStyle::SP_DirIcon, style);
+}
+
+QPixmap tintedSymbol(const QString& name, const QColor& colour, int side, qreal devicePixelRatio,
+                     const QStyle& style) {
+    const bool out = name == QLatin1String("arrow.up.right.circle.fill");
+    const bool in = name == QLatin1String("arrow.down.left.circle.fill");
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    QPixmap pixmap(QSize(side, side) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!out && !in) {
+        painter.drawPixmap(0, 0, symbolIcon(name, style).pixmap(QSize(side, side), ratio));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(QRectF(0, 0, side, side), colour);
+        return pixmap;
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(QRectF(0, 0, side, side));
+    // A diagonal shaft with its head at the tip: up and to the right for money going out, down
+    // and to the left for money coming in.
+    const auto at = [side](qreal x, qreal y) { return QPointF(x * side, y * side); };
+    const QPointF tail = out ? at(0.32, 0.68) : at(0.68, 0.32);
+    const QPointF tip = out ? at(0.68, 0.32) : at(0.32, 0.68);
+    const qreal head = 0.3;
+    QPen pen(Qt::white, std::max<qreal>(1.5, side / 10.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLine(tail, tip);
+    QPainterPath arrowHead;
+    arrowHead.moveTo(tip + QPointF(out ? -head * side : head * side, 0));
+    arrowHead.lineTo(tip);
+    arrowHead.lineTo(tip + QPointF(0, out ? head * side : -head * side));
+    painter.drawPath(arrowHead);
+    return pixmap;
 }
 
 } // namespace quillfen
