@@ -27,6 +27,20 @@ ledra::CategoryDisplayItem group(const char* name, ledra::CategoryKind kind) {
     return item;
 }
 
+// A typed text on a line of a kind, and the full names offered for it, best first.
+struct RankCase {
+    const char* typed;
+    TransactionKind kind;
+    QStringList expected;
+};
+
+void expectRanked(const std::vector<ledra::CategoryDisplayItem>& tree, std::initializer_list<RankCase> cases) {
+    for (const RankCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(CategoryRanking::rankedNames(tree, c.kind, QString::fromUtf8(c.typed)), c.expected);
+    }
+}
+
 // Typed text offers the category whose own name is the word first, then the kind's side before the
 // other, so that Down and Return on "Rent" take the rent a payment was for.
 TEST(CategoryRankingTest, TypedTextRanksAWholeWordOfTheOwnNameFirstThenTheKindsSide) {
@@ -67,12 +81,7 @@ TEST(CategoryRankingTest, TheWholeWordRankingLooksAtTheCategorysOwnNameNotItsPar
         named("Home & Housing", "Home Improvement", CategoryKind::expense),
         named("Insurance", "Homeowners / Renters", CategoryKind::expense),
         named("Other Income", "Home Sale", CategoryKind::income)};
-    struct Case {
-        const char* typed;
-        TransactionKind kind;
-        QStringList expected;
-    };
-    const Case cases[] = {
+    expectRanked(tree, {
         {"home",
          TransactionKind::withdrawal,
          {"Home & Housing : Home Improvement", "Other Income : Home Sale", "Home & Housing : Mortgage Payment",
@@ -86,13 +95,7 @@ TEST(CategoryRankingTest, TheWholeWordRankingLooksAtTheCategorysOwnNameNotItsPar
         {"housing",
          TransactionKind::withdrawal,
          {"Home & Housing : Mortgage Payment", "Home & Housing : Rent", "Home & Housing : Home Improvement"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        EXPECT_EQ(CategoryRanking::rankedNames(CategoryRanking::sided(tree, c.kind),
-                                                     QString::fromUtf8(c.typed)),
-                  c.expected);
-    }
+    });
 }
 
 // The category that is the word comes first, whichever side it is on; then those whose own name
@@ -111,12 +114,7 @@ TEST(CategoryRankingTest, TheCategoryNamedByTheWordComesFirstThenTheLinesKind) {
         named("Insurance", "Auto Insurance", CategoryKind::expense),
         named("Insurance", "Homeowners / Renters", CategoryKind::expense),
         named("Travel & Vacation", "Car Rental & Transit", CategoryKind::expense)};
-    struct Case {
-        const char* typed;
-        TransactionKind kind;
-        QStringList expected;
-    };
-    const Case cases[] = {
+    expectRanked(tree, {
         {"Rent",
          TransactionKind::withdrawal,
          {"Home & Housing : Rent", "Insurance : Homeowners / Renters", "Travel & Vacation : Car Rental & Transit",
@@ -141,11 +139,7 @@ TEST(CategoryRankingTest, TheCategoryNamedByTheWordComesFirstThenTheLinesKind) {
         {"Home & Housing",
          TransactionKind::transfer,
          {"Home & Housing", "Home & Housing : Mortgage Insurance (PMI)", "Home & Housing : Rent"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        EXPECT_EQ(CategoryRanking::rankedNames(tree, c.kind, QString::fromUtf8(c.typed)), c.expected);
-    }
+    });
 }
 
 } // namespace

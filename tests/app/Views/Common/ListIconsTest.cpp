@@ -159,30 +159,27 @@ std::vector<Entry> reportCatalogRows(AppStateFixture& fixture, QWidget& host) {
     return entries;
 }
 
+// A picker's choices, one for each of `types` in its order, each drawn from the type's symbol.
+template <typename Types> std::vector<Entry> pickerChoices(const QComboBox& picker, const Types& types) {
+    EXPECT_EQ(static_cast<std::size_t>(picker.count()), types.size());
+    std::vector<Entry> entries;
+    for (int i = 0; i < picker.count() && i < static_cast<int>(types.size()); ++i)
+        entries.push_back({{picker.itemText(i)}, picker.itemIcon(i).pixmap(picker.iconSize()), picker.itemIcon(i),
+                           ledra::systemImage(types[static_cast<std::size_t>(i)])});
+    return entries;
+}
+
 std::vector<Entry> goalTypeChoices(AppStateFixture& fixture, QWidget& host) {
     auto* sheet = new SavingsGoalEditorSheet(fixture.state(), fixture.vault(), std::nullopt, {}, &host);
     sheet->show();
-    auto* picker = sheet->findChild<QComboBox*>(QStringLiteral("goalTypePicker"));
-    const auto types = ledra::allSavingsGoalTypes();
-    EXPECT_EQ(static_cast<std::size_t>(picker->count()), types.size());
-    std::vector<Entry> entries;
-    for (int i = 0; i < picker->count() && i < static_cast<int>(types.size()); ++i)
-        entries.push_back({{picker->itemText(i)}, picker->itemIcon(i).pixmap(picker->iconSize()), picker->itemIcon(i),
-                           ledra::systemImage(types[static_cast<std::size_t>(i)])});
-    return entries;
+    return pickerChoices(*sheet->findChild<QComboBox*>(QStringLiteral("goalTypePicker")),
+                         ledra::allSavingsGoalTypes());
 }
 
 std::vector<Entry> loanTypeChoices(AppStateFixture& fixture, QWidget& host) {
     auto* sheet = new LoanEditorSheet(fixture.state(), fixture.vault(), std::nullopt, {}, &host);
     sheet->show();
-    auto* picker = sheet->findChild<QComboBox*>(QStringLiteral("loanTypePicker"));
-    const auto types = ledra::allLoanTypes();
-    EXPECT_EQ(static_cast<std::size_t>(picker->count()), types.size());
-    std::vector<Entry> entries;
-    for (int i = 0; i < picker->count() && i < static_cast<int>(types.size()); ++i)
-        entries.push_back({{picker->itemText(i)}, picker->itemIcon(i).pixmap(picker->iconSize()), picker->itemIcon(i),
-                           ledra::systemImage(types[static_cast<std::size_t>(i)])});
-    return entries;
+    return pickerChoices(*sheet->findChild<QComboBox*>(QStringLiteral("loanTypePicker")), ledra::allLoanTypes());
 }
 
 std::vector<Entry> homeModuleRows(AppStateFixture& fixture, QWidget& host) {
