@@ -1,6 +1,7 @@
 #include "Views/Common/FieldOverlay.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QWindow>
 
 namespace quillfen {
@@ -60,7 +61,14 @@ void FieldOverlay::hideEvent(QHideEvent* event) {
     QFrame::hideEvent(event);
 }
 
+void FieldOverlay::refit() {
+    if (isVisible())
+        place();
+}
+
 void FieldOverlay::place() {
+    if (layout())
+        layout()->activate();
     const QPoint below = m_field.mapTo(&m_host, QPoint(0, m_field.height() + kGap));
     setGeometry(below.x(), below.y(), m_field.width(), sizeHint().height());
     raise();

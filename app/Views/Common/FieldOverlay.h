@@ -24,6 +24,9 @@ public:
 
     // Whether a press on the list counts now (the pointer moved since it opened).
     [[nodiscard]] bool takesPointer() const { return m_takesPointer; }
+    // Lays out the rows at once and takes the height they need, after rows came or went: the list
+    // is drawn right as it changes, without waiting for the event loop to lay it out.
+    void refit();
 
 protected:
     bool event(QEvent* event) override;

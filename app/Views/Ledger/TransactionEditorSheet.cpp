@@ -591,11 +591,17 @@ void TransactionEditorSheet::refreshSuggestions() {
         }
         row->setMinimumHeight(rowLayout->sizeHint().height());
         connect(row, &QPushButton::clicked, this, [this, payee] { applyMemorizedPayee(payee); });
+        // Shown at once, not when the event loop comes round: the list is laid out as it changes.
         m_suggestionRows->addWidget(row);
-        if (i + 1 < shown.size())
-            m_suggestionRows->addWidget(makeDivider(m_suggestions));
+        row->show();
+        if (i + 1 < shown.size()) {
+            QWidget* divider = makeDivider(m_suggestions);
+            m_suggestionRows->addWidget(divider);
+            divider->show();
+        }
     }
     m_suggestions->setVisible(!shown.empty());
+    m_suggestions->refit();
 }
 
 std::vector<ledra::Payee> TransactionEditorSheet::shownSuggestions() const { return m_renderedSuggestions; }
