@@ -6,9 +6,9 @@
 #include "ViewModels/Common/SemanticColor.h"
 #include "Views/Common/FlowLayout.h"
 
+#include <QAbstractBarSeries>
 #include <QApplication>
 #include <QAreaSeries>
-#include <QAbstractBarSeries>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>

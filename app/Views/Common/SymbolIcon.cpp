@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <array>
 #include <tuple>
 
