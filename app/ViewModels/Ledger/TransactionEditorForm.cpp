@@ -2,11 +2,9 @@
 
 #include "ViewModels/Common/DecimalNumberText.h"
 
-#include "Models/Ledger/CategoryKind.h"
 #include "Services/Import/AutoCategorizationEngine.h"
 #include "ViewModels/Common/TextTrimming.h"
 
-#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -70,47 +68,6 @@ std::vector<ledra::Account> TransactionEditorForm::otherAccounts(const std::vect
         if (summary.account.id != accountId && !summary.account.isClosed)
             accounts.push_back(summary.account);
     return accounts;
-}
-
-std::vector<ledra::CategoryDisplayItem>
-TransactionEditorForm::filteredCategories(const std::vector<ledra::CategoryDisplayItem>& categories,
-                                          TransactionKind kind) {
-    const auto side = kind == TransactionKind::deposit ? ledra::CategoryKind::income : ledra::CategoryKind::expense;
-    std::vector<ledra::CategoryDisplayItem> ordered;
-    ordered.reserve(categories.size());
-    for (const auto& item : categories)
-        if (item.category.kind == side)
-            ordered.push_back(item);
-    for (const auto& item : categories)
-        if (item.category.kind != side)
-            ordered.push_back(item);
-    return ordered;
-}
-
-std::vector<ledra::CategoryDisplayItem>
-TransactionEditorForm::rankedCategories(std::vector<ledra::CategoryDisplayItem> sided, const QString& typed) {
-    const QString query = typed.trimmed();
-    if (query.isEmpty())
-        return sided;
-    const QRegularExpression wholeWord(
-        QStringLiteral("(?<!\\w)") + QRegularExpression::escape(query) + QStringLiteral("(?!\\w)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    std::vector<ledra::CategoryDisplayItem> words;
-    std::vector<ledra::CategoryDisplayItem> others;
-    for (auto& item : sided) {
-        if (!item.fullName().contains(query, Qt::CaseInsensitive))
-            continue;
-        (wholeWord.match(item.category.name).hasMatch() ? words : others).push_back(std::move(item));
-    }
-    words.insert(words.end(), std::make_move_iterator(others.begin()), std::make_move_iterator(others.end()));
-    return words;
-}
-
-QStringList TransactionEditorForm::rankedNames(std::vector<ledra::CategoryDisplayItem> sided, const QString& typed) {
-    QStringList names;
-    for (const auto& item : rankedCategories(std::move(sided), typed))
-        names.push_back(item.fullName());
-    return names;
 }
 
 void TransactionEditorForm::setSplitEnabled(bool enabled) {

@@ -56,19 +56,6 @@ struct TransactionEditorForm {
     // The accounts a transfer of `accountId` can go to: the others, open ones only, in list order.
     [[nodiscard]] static std::vector<ledra::Account> otherAccounts(const std::vector<ledra::AccountSummary>& summaries,
                                                                    const QString& accountId);
-    // Every category, those of the kind's side first (income for a deposit, expense otherwise),
-    // each part in tree order.
-    [[nodiscard]] static std::vector<ledra::CategoryDisplayItem>
-    filteredCategories(const std::vector<ledra::CategoryDisplayItem>& categories, ledra::TransactionKind kind);
-    // Of `sided` (the choices as filteredCategories orders them for the kind), those whose full name
-    // holds the typed text (trimmed, any case), best first: those whose own name holds it as a whole
-    // word ("Rent", not "Rental Income"), then the rest, each part in the order given, so the kind's
-    // side first. All of them for blank text.
-    [[nodiscard]] static std::vector<ledra::CategoryDisplayItem>
-    rankedCategories(std::vector<ledra::CategoryDisplayItem> sided, const QString& typed);
-    // Their full names, as the category pickers offer them for the typed text.
-    [[nodiscard]] static QStringList rankedNames(std::vector<ledra::CategoryDisplayItem> sided, const QString& typed);
-
     // Turning split on for the first time seeds two lines: the single-category values, then a
     // blank one. Lines that exist are kept, whichever way it is turned.
     void setSplitEnabled(bool enabled);

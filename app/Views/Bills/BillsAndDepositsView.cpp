@@ -468,7 +468,8 @@ QWidget* BillsAndDepositsView::seriesRow(const ledra::RecurringSeries& series, Q
         symbol = QStringLiteral("arrow.up.right.circle.fill");
     }
     icon->setProperty("symbol", symbol);
-    icon->setPixmap(symbolIcon(symbol, *style()).pixmap(20, 20));
+    // The arrow in the colour of its kind, as the amounts are: a bill orange, a deposit green.
+    icon->setPixmap(tintedSymbol(symbol, colorOf(iconColor, *icon), 20, icon->devicePixelRatioF(), *style()));
     // Every kind's icon takes the same room, so the names of bills, deposits and transfers start
     // on one line.
     icon->setFixedSize(20, 20);

@@ -14,6 +14,7 @@
 #include "Services/Ledger/LedgerService.h"
 #include "Services/Ledger/PayeeService.h"
 #include "ViewModels/Common/ErrorDescription.h"
+#include "ViewModels/Ledger/CategoryRanking.h"
 #include "Views/Common/DateField.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/PlanningWidgets.h"
@@ -591,7 +592,10 @@ void ImportBillSheet::buildReview() {
             [this](int index) { m_accountId = m_account->itemData(index).toString(); });
     accountForm->addRow(QStringLiteral("Pay From Account"), m_account);
     m_category = new QComboBox(m_accountRow);
-    makeSearchable(m_category);
+    // A bill is paid: what is typed finds the expense categories first, as for any withdrawal.
+    makeSearchable(m_category, [this](const QString& typed) {
+        return CategoryRanking::rankedNames(m_state.categories(), ledra::TransactionKind::withdrawal, typed);
+    });
     m_category->setObjectName(QStringLiteral("categoryPicker"));
     m_category->addItem(QStringLiteral("Uncategorized"), QVariant());
     for (const auto& item : m_state.categories())

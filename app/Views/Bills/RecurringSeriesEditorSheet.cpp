@@ -8,6 +8,7 @@
 #include "Services/Bills/BillsService.h"
 #include "Services/Common/CountedNoun.h"
 #include "ViewModels/Common/ErrorDescription.h"
+#include "ViewModels/Ledger/CategoryRanking.h"
 #include "Views/Bills/BillsSheets.h"
 #include "Views/Common/DateField.h"
 #include "Views/Common/FormWidgets.h"
@@ -132,7 +133,10 @@ RecurringSeriesEditorSheet::RecurringSeriesEditorSheet(AppState& state, ledra::L
     detailsForm->addRow(m_transferLabel, m_transfer);
     m_categoryLabel = new QLabel(QStringLiteral("Category"), details);
     m_category = new QComboBox(details);
-    makeSearchable(m_category);
+    // What is typed finds the categories ranked as in the transaction editor, for the line's kind.
+    makeSearchable(m_category, [this](const QString& typed) {
+        return CategoryRanking::rankedNames(m_state.categories(), kind(), typed);
+    });
     m_category->setObjectName(QStringLiteral("categoryPicker"));
     m_category->addItem(QStringLiteral("Uncategorized"), QVariant());
     for (const auto& item : m_state.categories())

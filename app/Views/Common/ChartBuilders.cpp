@@ -6,6 +6,7 @@
 #include "ViewModels/Common/SemanticColor.h"
 #include "Views/Common/FlowLayout.h"
 
+#include <QAbstractBarSeries>
 #include <QApplication>
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
@@ -512,12 +513,12 @@ void leaveOutOfLegend(QChart* chart, QAbstractSeries* series, bool leftOut) {
         marker->setVisible(!leftOut);
 }
 
-void nameSeries(QChart* chart, const QString& whatItShows) {
+void nameSeries(QChart* chart, const QString& whatItShows, LoneSeries lone) {
     int entries = 0;
     for (QLegendMarker* marker : chart->legend()->markers())
         if (!marker->series()->property(kLeftOutOfLegend).toBool() && !marker->label().isEmpty())
             ++entries;
-    if (entries > 1) {
+    if (entries > 1 || (entries == 1 && lone == LoneSeries::named)) {
         chart->legend()->setVisible(true);
         chart->legend()->setAlignment(Qt::AlignBottom);
         chart->setTitle(QString());
@@ -525,6 +526,26 @@ void nameSeries(QChart* chart, const QString& whatItShows) {
         chart->legend()->setVisible(false);
         chart->setTitle(whatItShows.toHtmlEscaped());
     }
+}
+
+bool leaveOutEmptyBarSets(QAbstractBarSeries* bars) {
+    const auto empty = [](const QBarSet* set) {
+        for (int i = 0; i < set->count(); ++i)
+            if (set->at(i) != 0)
+                return false;
+        return true;
+    };
+    const QList<QBarSet*> sets = bars->barSets();
+    if (std::all_of(sets.begin(), sets.end(), empty))
+        return false;
+    bool leftOut = false;
+    for (QBarSet* set : sets) {
+        if (empty(set)) {
+            bars->remove(set);
+            leftOut = true;
+        }
+    }
+    return leftOut;
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QAbstractAxis;
+class QAbstractBarSeries;
 class QAbstractSeries;
 class QAreaSeries;
 class QBarCategoryAxis;
@@ -96,9 +97,20 @@ QCategoryAxis* addSeriesOnAxes(QChart* chart, const std::vector<QAbstractSeries*
 // it back in.
 void leaveOutOfLegend(QChart* chart, QAbstractSeries* series, bool leftOut = true);
 
+// How a chart with one series in its legend names it: by `whatItShows` as the chart's title, or by
+// the series' own name in the legend, as among the others it was drawn with (those left out by
+// leaveOutEmptyBarSets).
+enum class LoneSeries { titled, named };
+
 // The chart names what it shows: a legend at the foot when more than one named series (or bar
-// set) is in the legend, otherwise no legend and `whatItShows` as its title.
-void nameSeries(QChart* chart, const QString& whatItShows);
+// set) is in the legend, otherwise no legend and `whatItShows` as its title (or, for a lone series
+// `named`, the legend).
+void nameSeries(QChart* chart, const QString& whatItShows, LoneSeries lone = LoneSeries::titled);
+
+// Takes the sets with nothing to show (no value but zero) out of bars that stand side by side, so
+// that the others stand on their category's centre instead of beside the empty sets' slots. All
+// stay when every set is empty. Whether any was taken out.
+bool leaveOutEmptyBarSets(QAbstractBarSeries* bars);
 
 // A legend of the chart's own entries for a panel whose chart is too narrow for them in one
 // row: each entry (the colour of its series or slice beside its name as written) shows whole, and

@@ -1,8 +1,11 @@
 #include "Views/Common/SymbolIcon.h"
 
 #include <QDir>
+#include <QPainter>
+#include <QPainterPath>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <array>
 #include <tuple>
 
@@ -47,7 +50,7 @@ QIcon themedIcon(const QString& themeName, QStyle::StandardPixmap fallback, cons
 }
 
 QIcon symbolIcon(const QString& name, const QStyle& style) {
-    static constexpr std::array<std::tuple<const char*, const char*, QStyle::StandardPixmap>, 59> kIcons{{
+    static constexpr std::array<std::tuple<const char*, const char*, QStyle::StandardPixmap>, 60> kIcons{{
         {"magnifyingglass", "edit-find", QStyle::SP_FileDialogContentsView},
         {"doc.text.magnifyingglass", "edit-find", QStyle::SP_FileDialogContentsView},
         {"list.bullet.rectangle", "view-list-details", QStyle::SP_FileDialogDetailedView},
@@ -94,12 +97,13 @@ QIcon symbolIcon(const QString& name, const QStyle& style) {
         {"arrow.left.arrow.right.circle.fill", "document-swap", QStyle::SP_ArrowRight},
         {"creditcard.and.123", "view-financial-account-loan", QStyle::SP_FileDialogInfoView},
         {"house.fill", "go-home", QStyle::SP_DirHomeIcon},
-        {"car.fill", "view-financial-account-asset", QStyle::SP_DriveHDIcon},
+        {"car.fill", "car", QStyle::SP_DriveHDIcon},
         {"flame.fill", "view-statistics", QStyle::SP_ArrowDown},
         {"dollarsign.arrow.circlepath", "view-currency-list", QStyle::SP_BrowserReload},
         {"clock.arrow.circlepath", "view-history", QStyle::SP_BrowserReload},
         {"leaf.fill", "view-financial-account-savings", QStyle::SP_DriveHDIcon},
-        {"graduationcap.fill", "folder-book", QStyle::SP_DirIcon},
+        {"graduationcap.fill", "accessories-dictionary-symbolic", QStyle::SP_DirIcon},
+        {"person.fill", "user-identity", QStyle::SP_DirHomeIcon},
         {"cross.case.fill", "lock", QStyle::SP_MessageBoxWarning},
         {"airplane", "globe", QStyle::SP_DriveNetIcon},
         {"target", "crosshairs", QStyle::SP_DialogApplyButton},
@@ -116,7 +120,7 @@ QIcon symbolIcon(const QString& name, const QStyle& style) {
 
 QIcon accountKindIcon(ledra::AccountType type, const QStyle& style) {
     using ledra::AccountType;
-    const char* name = "view-financial-account-asset";
+    const char* name = "go-home";
     switch (type) {
     case AccountType::checking:
         name = "view-financial-account-checking";
@@ -137,7 +141,8 @@ QIcon accountKindIcon(ledra::AccountType type, const QStyle& style) {
         name = "view-financial-account-investment";
         break;
     case AccountType::asset:
-        name = "view-financial-account-asset";
+        // A house, as the kind's own symbol: the theme's "asset" is a car.
+        name = "go-home";
         break;
     case AccountType::liability:
         name = "view-financial-account-liability";
@@ -147,6 +152,43 @@ QIcon accountKindIcon(ledra::AccountType type, const QStyle& style) {
         break;
     }
     return themedIcon(QString::fromLatin1(name), QStyle::SP_DirIcon, style);
+}
+
+QPixmap tintedSymbol(const QString& name, const QColor& colour, int side, qreal devicePixelRatio,
+                     const QStyle& style) {
+    const bool out = name == QLatin1String("arrow.up.right.circle.fill");
+    const bool in = name == QLatin1String("arrow.down.left.circle.fill");
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    QPixmap pixmap(QSize(side, side) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!out && !in) {
+        painter.drawPixmap(0, 0, symbolIcon(name, style).pixmap(QSize(side, side), ratio));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(QRectF(0, 0, side, side), colour);
+        return pixmap;
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(QRectF(0, 0, side, side));
+    // A diagonal shaft with its head at the tip: up and to the right for money going out, down
+    // and to the left for money coming in.
+    const auto at = [side](qreal x, qreal y) { return QPointF(x * side, y * side); };
+    const QPointF tail = out ? at(0.32, 0.68) : at(0.68, 0.32);
+    const QPointF tip = out ? at(0.68, 0.32) : at(0.32, 0.68);
+    const qreal head = 0.3;
+    QPen pen(Qt::white, std::max<qreal>(1.5, side / 10.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLine(tail, tip);
+    QPainterPath arrowHead;
+    arrowHead.moveTo(tip + QPointF(out ? -head * side : head * side, 0));
+    arrowHead.lineTo(tip);
+    arrowHead.lineTo(tip + QPointF(0, out ? head * side : -head * side));
+    painter.drawPath(arrowHead);
+    return pixmap;
 }
 
 } // namespace quillfen

@@ -1,7 +1,7 @@
 #include "Views/Ledger/SplitEditorView.h"
 
 #include "ViewModels/Common/DecimalNumberText.h"
-#include "ViewModels/Ledger/TransactionEditorForm.h"
+#include "ViewModels/Ledger/CategoryRanking.h"
 
 #include "Views/Common/FormWidgets.h"
 #include "Views/Ledger/AmountFieldValidator.h"
@@ -205,7 +205,7 @@ QWidget* SplitEditorView::makeLine(int index) {
     // An id the choices do not hold (a hidden category) shows no choice and stays on the line.
     if (row.categoryId) category->setCurrentIndex(category->findData(*row.categoryId));
     makeSearchable(category,
-                   [this](const QString& typed) { return TransactionEditorForm::rankedNames(m_categories, typed); });
+                   [this](const QString& typed) { return CategoryRanking::rankedNames(m_categories, typed); });
     connect(category, &QComboBox::currentIndexChanged, this, [this, edit, category](int i) {
         edit([&](EditableSplitRow& r) {
             r.categoryId = i > 0 ? std::optional(category->itemData(i).toString()) : std::nullopt;

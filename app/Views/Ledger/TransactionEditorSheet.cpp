@@ -10,7 +10,9 @@
 #include "Services/Import/ImportService.h"
 #include "Services/Ledger/PayeeService.h"
 #include "ViewModels/Common/ErrorDescription.h"
+#include "ViewModels/Ledger/CategoryRanking.h"
 #include "Views/Common/DateField.h"
+#include "Views/Common/FieldOverlay.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/NameLabel.h"
 #include "Views/Common/WidgetSync.h"
@@ -24,6 +26,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -212,6 +215,16 @@ QWidget* TransactionEditorSheet::makeForm() {
     m_error = makeErrorLine(QStringLiteral("validationError"), nullptr);
     column->addWidget(m_error);
     column->addStretch();
+
+    // The suggestions drop down over Amount and what follows, as the category list does: no field
+    // moves under the pointer while they show.
+    m_suggestions = new FieldOverlay(*m_payee, *form);
+    m_suggestions->setObjectName(QStringLiteral("payeeSuggestions"));
+    m_suggestions->setStyleSheet(QStringLiteral("#payeeSuggestions { background: palette(base); border: 1px solid "
+                                                "palette(mid); border-radius: 6px; }"));
+    m_suggestionRows = new QVBoxLayout(m_suggestions);
+    m_suggestionRows->setContentsMargins(0, 0, 0, 0);
+    m_suggestionRows->setSpacing(0);
     return form;
 }
 
@@ -256,19 +269,9 @@ QGroupBox* TransactionEditorSheet::makeDetails() {
     m_payeeBlock = new QWidget;
     auto* payeeColumn = new QVBoxLayout(m_payeeBlock);
     payeeColumn->setContentsMargins(0, 0, 0, 0);
-    payeeColumn->setSpacing(4);
     m_payee = makeField(QStringLiteral("payeeField"), QStringLiteral("Merchant, person, or employer"));
     payeeColumn->addWidget(m_payee);
     m_payee->installEventFilter(this);
-    m_suggestions = new QFrame;
-    m_suggestions->setObjectName(QStringLiteral("payeeSuggestions"));
-    m_suggestions->setStyleSheet(QStringLiteral("#payeeSuggestions { background: palette(base); border: 1px solid "
-                                                "palette(mid); border-radius: 6px; }"));
-    m_suggestionRows = new QVBoxLayout(m_suggestions);
-    m_suggestionRows->setContentsMargins(0, 0, 0, 0);
-    m_suggestionRows->setSpacing(0);
-    m_suggestions->hide();
-    payeeColumn->addWidget(m_suggestions);
     m_details->addRow(QStringLiteral("Payee"), m_payeeBlock);
 
     m_amount = makeField(QStringLiteral("amountField"), numberFieldText(QStringLiteral("0.00")));
@@ -286,14 +289,14 @@ QGroupBox* TransactionEditorSheet::makeCategorization() {
     m_split = new QCheckBox(QStringLiteral("Split Transaction"));
     m_split->setObjectName(QStringLiteral("splitToggle"));
     m_categorizationForm->addRow(m_split);
-    m_splitEditor = new SplitEditorView(TransactionEditorForm::filteredCategories(m_state.categories(), m_form.kind),
+    m_splitEditor = new SplitEditorView(CategoryRanking::sided(m_state.categories(), m_form.kind),
                                         m_state.classifications(), m_expenseReports, m_account.currencyCode);
     m_categorizationForm->addRow(m_splitEditor);
 
     m_category = makePicker(QStringLiteral("categoryPicker"), QStringLiteral("Category"));
     makeSearchable(m_category, [this](const QString& typed) {
-        return TransactionEditorForm::rankedNames(
-            TransactionEditorForm::filteredCategories(m_state.categories(), m_form.kind), typed);
+        return CategoryRanking::rankedNames(
+            CategoryRanking::sided(m_state.categories(), m_form.kind), typed);
     });
     m_categorizationForm->addRow(QStringLiteral("Category"), m_category);
     // The line names the payee: it wraps rather than widen the sheet with the name.
@@ -488,7 +491,7 @@ void TransactionEditorSheet::refreshPickers() {
         accounts.emplace_back(other.name, other.id);
     fillPicker(m_transferAccount, QStringLiteral("External / Unlinked Transfer"), accounts, m_form.transferAccountId);
 
-    const auto categories = TransactionEditorForm::filteredCategories(m_state.categories(), m_form.kind);
+    const auto categories = CategoryRanking::sided(m_state.categories(), m_form.kind);
     std::vector<std::pair<QString, QString>> categoryChoices;
     for (const auto& item : categories)
         categoryChoices.emplace_back(item.fullName(), item.category.id);
@@ -567,6 +570,8 @@ void TransactionEditorSheet::refreshSuggestions() {
         row->setObjectName(QStringLiteral("payeeSuggestion"));
         row->setFlat(true);
         row->setAutoDefault(false);
+        // A click takes the suggestion with the caret left in the payee field.
+        row->setFocusPolicy(Qt::NoFocus);
         row->setAccessibleName(payee.name);
         // A name longer than the row shortens with an ellipsis; the row's tool tip holds it whole.
         row->setToolTip(plainToolTip(payee.name));
@@ -586,11 +591,17 @@ void TransactionEditorSheet::refreshSuggestions() {
         }
         row->setMinimumHeight(rowLayout->sizeHint().height());
         connect(row, &QPushButton::clicked, this, [this, payee] { applyMemorizedPayee(payee); });
+        // Shown at once, not when the event loop comes round: the list is laid out as it changes.
         m_suggestionRows->addWidget(row);
-        if (i + 1 < shown.size())
-            m_suggestionRows->addWidget(makeDivider(m_suggestions));
+        row->show();
+        if (i + 1 < shown.size()) {
+            QWidget* divider = makeDivider(m_suggestions);
+            m_suggestionRows->addWidget(divider);
+            divider->show();
+        }
     }
     m_suggestions->setVisible(!shown.empty());
+    m_suggestions->refit();
 }
 
 std::vector<ledra::Payee> TransactionEditorSheet::shownSuggestions() const { return m_renderedSuggestions; }
@@ -614,6 +625,15 @@ bool TransactionEditorSheet::eventFilter(QObject* watched, QEvent* event) {
     // The payee field keeps the caret while Down and Up move through the suggestions; Return or
     // Tab takes the highlighted one as a click does, Escape closes the list, not the sheet.
     // Everything else is the frame's: what is typed where, and no save past a refused date.
+    if (watched == m_payee && event->type() == QEvent::FocusOut && !m_renderedSuggestions.empty()) {
+        // The list lies over the fields below: it goes when the caret does (Tab, a click on
+        // another field), not when another window comes to the front.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            m_showSuggestions = false;
+            refreshSuggestions();
+        }
+    }
     if (watched != m_payee || event->type() != QEvent::KeyPress || m_renderedSuggestions.empty())
         return SheetFrame::eventFilter(watched, event);
     const int count = static_cast<int>(m_renderedSuggestions.size());

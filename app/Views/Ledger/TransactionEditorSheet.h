@@ -30,6 +30,7 @@ namespace quillfen {
 class AppState;
 class AttachmentsSectionView;
 class DateField;
+class FieldOverlay;
 class RegisterView;
 class SplitEditorView;
 
@@ -123,7 +124,7 @@ private:
     QLineEdit* m_transferDescription = nullptr;
     QWidget* m_payeeBlock = nullptr;
     QLineEdit* m_payee = nullptr;
-    QFrame* m_suggestions = nullptr;
+    FieldOverlay* m_suggestions = nullptr;
     QVBoxLayout* m_suggestionRows = nullptr;
     QLineEdit* m_amount = nullptr;
     QGroupBox* m_categorization = nullptr;

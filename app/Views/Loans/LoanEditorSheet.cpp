@@ -12,6 +12,7 @@
 #include "ViewModels/Loans/LoanEditorViewModel.h"
 #include "ViewModels/Loans/LoanPresentation.h"
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/SymbolIcon.h"
 #include "Views/Common/WidgetSync.h"
 #include "Views/Ledger/AmountFieldValidator.h"
 
@@ -63,22 +64,6 @@ void choose(QComboBox* combo, const std::optional<QString>& id) {
     combo->setCurrentIndex(index < 0 ? 0 : index);
 }
 
-QString iconName(LoanType type) {
-    switch (type) {
-    case LoanType::mortgage:
-        return QStringLiteral("go-home");
-    case LoanType::autoLoan:
-        return QStringLiteral("media-playback-start");
-    case LoanType::student:
-        return QStringLiteral("accessories-dictionary");
-    case LoanType::personal:
-        return QStringLiteral("user-identity");
-    case LoanType::other:
-        return QStringLiteral("text-x-generic");
-    }
-    return {};
-}
-
 } // namespace
 
 LoanEditorSheet::LoanEditorSheet(AppState& state, ledra::LedraVault& vault,
@@ -123,7 +108,8 @@ void LoanEditorSheet::buildForm() {
     QFormLayout* terms = addSection(QStringLiteral("Loan Terms"), SectionColumn::left);
     m_loanType = picker(QStringLiteral("loanTypePicker"), this);
     for (LoanType type : ledra::allLoanTypes())
-        m_loanType->addItem(QIcon::fromTheme(iconName(type)), ledra::displayName(type), static_cast<int>(type));
+        m_loanType->addItem(symbolIcon(ledra::systemImage(type), *style()), ledra::displayName(type),
+                            static_cast<int>(type));
     terms->addRow(QStringLiteral("Loan Type"), m_loanType);
     m_principal = amountField(QStringLiteral("principalField"), QStringLiteral("350000.00"), this);
     terms->addRow(QStringLiteral("Original Principal Amount"), m_principal);

@@ -14,6 +14,7 @@
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/NameLabel.h"
 #include "Views/Common/NamePicker.h"
+#include "Views/Common/SymbolIcon.h"
 #include "Views/Common/TableColumnFit.h"
 #include "Views/Common/WidgetSync.h"
 #include "Views/Loans/AssetValuationSheet.h"
@@ -81,22 +82,6 @@ QPushButton* makeButton(const QString& text, const QString& objectName, QWidget*
     if (prominent)
         button->setDefault(false), button->setAutoDefault(false), button->setProperty("prominent", true);
     return button;
-}
-
-QString loanTypeIcon(ledra::LoanType type) {
-    switch (type) {
-    case ledra::LoanType::mortgage:
-        return QStringLiteral("go-home");
-    case ledra::LoanType::autoLoan:
-        return QStringLiteral("media-playback-start");
-    case ledra::LoanType::student:
-        return QStringLiteral("accessories-dictionary");
-    case ledra::LoanType::personal:
-        return QStringLiteral("user-identity");
-    case ledra::LoanType::other:
-        return QStringLiteral("text-x-generic");
-    }
-    return {};
 }
 
 QLabel* makeFigure(const QString& text, const QString& objectName, LoanTint tint, QWidget* parent) {
@@ -395,7 +380,7 @@ QWidget* LoansAndDebtView::makeEquityCard(const LoanScheduleSummary& loan, QWidg
 
     auto* header = new QHBoxLayout;
     auto* icon = new QLabel(card);
-    icon->setPixmap(QIcon::fromTheme(loanTypeIcon(loan.terms.loanType)).pixmap(20, 20));
+    icon->setPixmap(symbolIcon(ledra::systemImage(loan.terms.loanType), *style()).pixmap(20, 20));
     header->addWidget(icon);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(1);

@@ -56,6 +56,8 @@ QChartView* groupedBarChart(const QStringList& categories, const std::vector<Cha
         extremes(entry.values, low, high);
         bars->append(set);
     }
+    // A series with nothing to show keeps no slot beside the others; the one left still names itself.
+    const bool leftOut = leaveOutEmptyBarSets(bars);
     chart->addSeries(bars);
     QBarCategoryAxis* x = makeCategoryAxis(categories, chart);
     chart->addAxis(x, Qt::AlignBottom);
@@ -63,7 +65,7 @@ QChartView* groupedBarChart(const QStringList& categories, const std::vector<Cha
     QCategoryAxis* y = makeValueAxis(low, high, dollars(), chart);
     chart->addAxis(y, Qt::AlignLeft);
     bars->attachAxis(y);
-    nameSeries(chart, whatItShows);
+    nameSeries(chart, whatItShows, leftOut ? LoneSeries::named : LoneSeries::titled);
     showValueToolTips(chart, dollars(), {});
     return makeChartView(chart, height, parent);
 }

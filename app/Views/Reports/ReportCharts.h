@@ -23,8 +23,9 @@ struct ChartSeries {
     bool squareMarkers = false;
 };
 
-// Bars side by side within each category, one per series, on an axis of US dollars; a legend
-// names the series when there are several, `whatItShows` titles a chart of one.
+// Bars side by side within each category, one per series that has a figure other than zero, on an
+// axis of US dollars; a legend names the series when there are several (or others were left out
+// for showing nothing), `whatItShows` titles a chart of one.
 [[nodiscard]] QChartView* groupedBarChart(const QStringList& categories, const std::vector<ChartSeries>& series,
                                           int height, QWidget* parent, const QString& whatItShows = QString());
 // One horizontal bar per category, the first at the top, in one colour, on an axis of US dollars.

@@ -7,10 +7,13 @@
 #include "Views/Common/FormWidgets.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,8 +52,15 @@ SettingsWindow::SettingsWindow(AppState& state, AppPreferences& preferences, QWi
     m_tabs->addTab(makeGeneralPage(), QStringLiteral("General"));
     m_tabs->addTab(makeVaultPage(), QStringLiteral("Vault && Backups"));
     m_tabs->addTab(makeUpdatesPage(), QStringLiteral("Updates && Network"));
+    // Every change is stored as it is made, so Close (and Escape) only closes.
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    QPushButton* close = buttons->button(QDialogButtonBox::Close);
+    close->setObjectName(QStringLiteral("closeButton"));
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
+    layout->addWidget(buttons);
 
     connect(&m_state, &AppState::vaultChanged, this, &SettingsWindow::updateVaultSection);
     connect(&m_state, &AppState::backupProgressChanged, this, &SettingsWindow::updateVaultSection);
@@ -74,11 +84,7 @@ QWidget* SettingsWindow::makeGeneralPage() {
     m_householdName = new QLineEdit(page);
     m_householdName->setObjectName(QStringLiteral("householdNameField"));
     m_householdName->setPlaceholderText(QStringLiteral("Shown in the home greeting"));
-    connect(m_householdName, &QLineEdit::editingFinished, this, [this] {
-        if (m_householdName->text().trimmed() != m_state.displayName().value_or(QString()))
-            m_state.updateDisplayName(m_householdName->text());
-        updateHouseholdName();
-    });
+    connect(m_householdName, &QLineEdit::editingFinished, this, &SettingsWindow::storeHouseholdName);
     auto* form = new QFormLayout(page);
     form->addRow(QStringLiteral("Show at start-up:"), m_startupDestination);
     form->addRow(QStringLiteral("Household name:"), m_householdName);
@@ -195,6 +201,13 @@ void SettingsWindow::reload() {
     updateHouseholdName();
 }
 
+void SettingsWindow::storeHouseholdName() {
+    if (m_householdName->isEnabled() &&
+        m_householdName->text().trimmed() != m_state.displayName().value_or(QString()))
+        m_state.updateDisplayName(m_householdName->text());
+    updateHouseholdName();
+}
+
 void SettingsWindow::updateHouseholdName() {
     const QSignalBlocker block(m_householdName);
     m_householdName->setText(m_state.displayName().value_or(QString()));
@@ -215,6 +228,21 @@ void SettingsWindow::updateVaultSection() {
     m_moveVaultButton->setEnabled(mode.has_value());
     m_backUpNowButton->setEnabled(path.has_value() && !m_state.isBackingUp());
     m_restoreBackupButton->setEnabled(m_state.canRestoreBackup());
+}
+
+void SettingsWindow::keyPressEvent(QKeyEvent* event) {
+    // What a field does not take itself (an open list takes Escape first) closes the window.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SettingsWindow::closeEvent(QCloseEvent* event) {
+    // A name typed and not yet left is kept, as leaving the field keeps it.
+    storeHouseholdName();
+    QWidget::closeEvent(event);
 }
 
 void SettingsWindow::showEvent(QShowEvent* event) {

@@ -16,7 +16,7 @@ class AppPreferences;
 class AppState;
 
 // The settings window: where the application starts, the vault's place and backups, and the update
-// check. Changes are stored as they are made; there is no Save.
+// check. Changes are stored as they are made; there is no Save. Close and Escape close it.
 class SettingsWindow : public QWidget {
     Q_OBJECT
 
@@ -29,6 +29,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* makeGeneralPage();
@@ -36,6 +38,7 @@ private:
     QWidget* makeUpdatesPage();
     void updateVaultSection();
     void updateHouseholdName();
+    void storeHouseholdName();
 
     AppState& m_state;
     AppPreferences& m_preferences;

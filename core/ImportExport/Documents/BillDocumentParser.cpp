@@ -266,10 +266,20 @@ QString nameFromFileName(const QString& fileName) {
     return name.isEmpty() ? QStringLiteral("Utility Bill") : name;
 }
 
+// A day ("10.10.2026", "10/10/26", "2026-10-10") or a sum of money with two decimals after a point
+// or a comma ("4.100,00", "$45.00") anywhere in a line: the line gives one of the document's
+// figures (a statement's booking, a due date), never the name of who sent it.
+bool holdsFigure(const QString& line) {
+    static const QRegularExpression figure =
+        pattern(QStringLiteral(R"((?<![\p{L}\p{N}])(?:[0-9]{1,4}[./-][0-9]{1,2}[./-][0-9]{2,4})"
+                               R"(|(?:[0-9]{1,3}(?:[.,' ][0-9]{3})++|[0-9]++)[.,][0-9]{2})(?![\p{N}]))"));
+    return figure.match(line).hasMatch() || !findDates(line).empty();
+}
+
 bool couldBeBillerLine(const QString& line) {
     if (line.size() < 3 || line.size() > 48 || letterCount(line) < 1)
         return false;
-    if (startsWithAny(line.toLower(), kNotBillerStarts))
+    if (startsWithAny(line.toLower(), kNotBillerStarts) || holdsFigure(line))
         return false;
     const auto numbers = std::count_if(line.begin(), line.end(), [](QChar c) { return c.isNumber(); });
     return numbers <= line.size() / 2;
@@ -287,9 +297,10 @@ QString extractBillerName(const std::vector<QString>& lines, const QString& lowe
     for (const KnownBiller& biller : kKnownBillers)
         if (lowerText.contains(biller.keyword))
             return QString::fromUtf8(biller.name);
+    // The columns of a line read from a page are parted by tabs: the name is one run of words.
     for (std::size_t i = 0; i < lines.size() && i < 10; ++i)
         if (couldBeBillerLine(lines[i]))
-            return lines[i];
+            return collapsedWhiteSpace(lines[i]);
     return fileName ? nameFromFileName(*fileName) : QStringLiteral("Utility Bill");
 }
 

@@ -10,12 +10,15 @@ struct LoanTypeCase {
     LoanType value;
     const char* caseName;
     const char* displayName;
+    const char* systemImage;
 };
 
 constexpr LoanTypeCase kCases[] = {
-    {LoanType::mortgage, "mortgage", "Mortgage"},       {LoanType::autoLoan, "auto", "Auto Loan"},
-    {LoanType::student, "student", "Student Loan"},     {LoanType::personal, "personal", "Personal Loan"},
-    {LoanType::other, "other", "Other Loan"},
+    {LoanType::mortgage, "mortgage", "Mortgage", "house.fill"},
+    {LoanType::autoLoan, "auto", "Auto Loan", "car.fill"},
+    {LoanType::student, "student", "Student Loan", "graduationcap.fill"},
+    {LoanType::personal, "personal", "Personal Loan", "person.fill"},
+    {LoanType::other, "other", "Other Loan", "doc.text.fill"},
 };
 
 } // namespace
@@ -30,6 +33,10 @@ std::optional<LoanType> parseLoanType(QStringView text) {
 
 QString displayName(LoanType type) {
     return QString::fromLatin1(rowOf(kCases, type).displayName);
+}
+
+QString systemImage(LoanType type) {
+    return QString::fromLatin1(rowOf(kCases, type).systemImage);
 }
 
 void PrintTo(LoanType type, std::ostream* out) {

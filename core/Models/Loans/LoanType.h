@@ -22,6 +22,9 @@ enum class LoanType { mortgage, autoLoan, student, personal, other };
 [[nodiscard]] std::optional<LoanType> parseLoanType(QStringView text);
 // "Mortgage", "Auto Loan", "Student Loan", "Personal Loan", "Other Loan".
 [[nodiscard]] QString displayName(LoanType type);
+// The symbol the loan's kind is shown with: "house.fill", "car.fill", "graduationcap.fill",
+// "person.fill", "doc.text.fill".
+[[nodiscard]] QString systemImage(LoanType type);
 
 void PrintTo(LoanType type, std::ostream* out);
 

@@ -1,5 +1,7 @@
 #include "ViewModels/Ledger/TransactionEditorForm.h"
 
+#include "ViewModels/Ledger/CategoryRanking.h"
+
 #include "Models/Ledger/CategoryKind.h"
 
 #include <gtest/gtest.h>
@@ -50,84 +52,10 @@ TEST(TransactionEditorFormTest, ChoicesLeaveOutTheAccountItselfAndClosedOnesAndP
         category("food", CategoryKind::expense), category("pay", CategoryKind::income),
         category("rent", CategoryKind::expense), category("gift", CategoryKind::income)};
     const std::vector<QString> expenseFirst{"food", "rent", "pay", "gift"};
-    EXPECT_EQ(idsOf(TransactionEditorForm::filteredCategories(tree, TransactionKind::withdrawal)), expenseFirst);
-    EXPECT_EQ(idsOf(TransactionEditorForm::filteredCategories(tree, TransactionKind::transfer)), expenseFirst);
-    EXPECT_EQ(idsOf(TransactionEditorForm::filteredCategories(tree, TransactionKind::deposit)),
+    EXPECT_EQ(idsOf(CategoryRanking::sided(tree, TransactionKind::withdrawal)), expenseFirst);
+    EXPECT_EQ(idsOf(CategoryRanking::sided(tree, TransactionKind::transfer)), expenseFirst);
+    EXPECT_EQ(idsOf(CategoryRanking::sided(tree, TransactionKind::deposit)),
               (std::vector<QString>{"pay", "gift", "food", "rent"}));
-}
-
-ledra::CategoryDisplayItem named(const char* parent, const char* name, ledra::CategoryKind kind) {
-    ledra::CategoryDisplayItem item = category(QString::fromUtf8(name), kind);
-    item.parentName = QString::fromUtf8(parent);
-    return item;
-}
-
-// Typed text offers the category whose own name is the word first, then the kind's side before the
-// other, so that Down and Return on "Rent" take the rent a payment was for.
-TEST(TransactionEditorFormTest, TypedTextRanksAWholeWordOfTheOwnNameFirstThenTheKindsSide) {
-    using ledra::CategoryKind;
-    // In tree order, as the defaults come: income first.
-    const std::vector<ledra::CategoryDisplayItem> tree{
-        named("Other Income", "Rental Income", CategoryKind::income),
-        named("Other Income", "Grocery Rebates", CategoryKind::income),
-        named("Home & Housing", "Rent", CategoryKind::expense),
-        named("Food", "Groceries", CategoryKind::expense),
-        named("Travel", "Car Rental & Transit", CategoryKind::expense),
-        named("Parents", "Allowance", CategoryKind::expense)};
-    const auto ranked = [&](const char* typed, TransactionKind kind) {
-        return TransactionEditorForm::rankedNames(TransactionEditorForm::filteredCategories(tree, kind),
-                                                  QString::fromUtf8(typed));
-    };
-    EXPECT_EQ(ranked("Rent", TransactionKind::withdrawal),
-              (QStringList{"Home & Housing : Rent", "Travel : Car Rental & Transit", "Parents : Allowance",
-                           "Other Income : Rental Income"}));
-    EXPECT_EQ(ranked(" rent ", TransactionKind::deposit),
-              (QStringList{"Home & Housing : Rent", "Other Income : Rental Income", "Travel : Car Rental & Transit",
-                           "Parents : Allowance"}));
-    EXPECT_EQ(ranked("groc", TransactionKind::withdrawal),
-              (QStringList{"Food : Groceries", "Other Income : Grocery Rebates"}));
-    EXPECT_EQ(ranked("GROC", TransactionKind::deposit),
-              (QStringList{"Other Income : Grocery Rebates", "Food : Groceries"}));
-    EXPECT_EQ(ranked("", TransactionKind::transfer).size(), tree.size());
-    EXPECT_EQ(ranked("zzz", TransactionKind::withdrawal), QStringList{});
-}
-
-// The word is looked for in a category's own name only: "home" on a payment puts Home Improvement
-// before the other lines of Home & Housing, whose parent's name holds the word but whose own do not.
-TEST(TransactionEditorFormTest, TheWholeWordRankingLooksAtTheCategorysOwnNameNotItsParents) {
-    using ledra::CategoryKind;
-    const std::vector<ledra::CategoryDisplayItem> tree{
-        named("Home & Housing", "Mortgage Payment", CategoryKind::expense),
-        named("Home & Housing", "Rent", CategoryKind::expense),
-        named("Home & Housing", "Home Improvement", CategoryKind::expense),
-        named("Insurance", "Homeowners / Renters", CategoryKind::expense),
-        named("Other Income", "Home Sale", CategoryKind::income)};
-    struct Case {
-        const char* typed;
-        TransactionKind kind;
-        QStringList expected;
-    };
-    const Case cases[] = {
-        {"home",
-         TransactionKind::withdrawal,
-         {"Home & Housing : Home Improvement", "Other Income : Home Sale", "Home & Housing : Mortgage Payment",
-          "Home & Housing : Rent", "Insurance : Homeowners / Renters"}},
-        {"Home",
-         TransactionKind::deposit,
-         {"Other Income : Home Sale", "Home & Housing : Home Improvement", "Home & Housing : Mortgage Payment",
-          "Home & Housing : Rent", "Insurance : Homeowners / Renters"}},
-        // A word of the parent's name only: every line holds it, none as its own word, so the
-        // order stays the tree's.
-        {"housing",
-         TransactionKind::withdrawal,
-         {"Home & Housing : Mortgage Payment", "Home & Housing : Rent", "Home & Housing : Home Improvement"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        EXPECT_EQ(TransactionEditorForm::rankedNames(TransactionEditorForm::filteredCategories(tree, c.kind),
-                                                     QString::fromUtf8(c.typed)),
-                  c.expected);
-    }
 }
 
 TEST(TransactionEditorFormTest, TheDraftCarriesOnlyWhatTheKindAndSplitModeShow) {

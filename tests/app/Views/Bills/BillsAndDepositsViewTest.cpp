@@ -187,6 +187,47 @@ TEST_F(BillsAndDepositsViewTest, AllSeriesGivesBillsDepositsAndTransfersEachThei
     symbols.removeDuplicates();
     EXPECT_EQ(symbols.size(), 3);
     ASSERT_EQ(nameStarts.size(), 3u);
+
+    // The bill's arrow goes up and out on an orange disc, the deposit's down and in on a green one,
+    // as their amounts are coloured; the transfer's arrows are blue. A point on each arrow's head
+    // is white, the point the other arrow's head would take is the disc's colour.
+    const std::vector<QWidget*> shown = rows(view, "seriesRow");
+    const auto pixel = [](const QLabel& icon, double x, double y) {
+        const QImage image = icon.pixmap().toImage();
+        return image.pixelColor(static_cast<int>(x * image.width()), static_cast<int>(y * image.height()));
+    };
+    const auto white = [](const QColor& c) { return c.red() > 200 && c.green() > 200 && c.blue() > 200; };
+    struct Disc {
+        const char* name;
+        SemanticColor colour;
+        QPointF head;
+        QPointF other;
+    };
+    const Disc discs[] = {{"bill", SemanticColor::orange, {0.42, 0.32}, {0.58, 0.68}},
+                          {"deposit", SemanticColor::green, {0.58, 0.68}, {0.42, 0.32}}};
+    for (std::size_t i = 0; i < std::size(discs); ++i) {
+        SCOPED_TRACE(discs[i].name);
+        const auto* icon = shown[i]->findChild<QLabel*>(QStringLiteral("seriesIcon"));
+        const QColor disc = colorOf(discs[i].colour, *icon);
+        EXPECT_EQ(pixel(*icon, 0.5, 0.12).rgb(), disc.rgb());
+        EXPECT_TRUE(white(pixel(*icon, discs[i].head.x(), discs[i].head.y())));
+        EXPECT_EQ(pixel(*icon, discs[i].other.x(), discs[i].other.y()).rgb(), disc.rgb());
+    }
+    const auto* transferIcon = shown[2]->findChild<QLabel*>(QStringLiteral("seriesIcon"));
+    const QImage arrows = transferIcon->pixmap().toImage();
+    const QColor blue = colorOf(SemanticColor::blue, *transferIcon);
+    int drawn = 0;
+    int blueDrawn = 0;
+    for (int y = 0; y < arrows.height(); ++y)
+        for (int x = 0; x < arrows.width(); ++x)
+            if (const QColor c = arrows.pixelColor(x, y); c.alpha() > 200) {
+                ++drawn;
+                // Within the rounding of a blended edge.
+                blueDrawn += std::abs(c.red() - blue.red()) <= 3 && std::abs(c.green() - blue.green()) <= 3 &&
+                             std::abs(c.blue() - blue.blue()) <= 3;
+            }
+    EXPECT_GT(drawn, 0);
+    EXPECT_EQ(blueDrawn, drawn);
     EXPECT_EQ(nameStarts[1], nameStarts[0]);
     EXPECT_EQ(nameStarts[2], nameStarts[0]);
     EXPECT_TRUE(quillfen::testing::saveArtifact(view, QStringLiteral("bills-series-kinds-1020x680.png")));

@@ -9,11 +9,14 @@
 #include "Views/Common/DateField.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QCompleter>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +90,38 @@ TEST_F(BillsSheetsTest, NewSeriesTakesItsSignFromTheKindAndChecksAmountBeforeAcc
     EXPECT_EQ(saved->amount, -45_dollars);
     EXPECT_EQ(saved->transferAccountId, m_savings);
     EXPECT_EQ(saved->categoryId, std::nullopt);
+}
+
+// Typed text in the category offers first the category that is the word, then those of the
+// line's kind, as the transaction editor does: Down and Return take the first.
+TEST_F(BillsSheetsTest, TypedCategoryTextOffersTheNamedCategoryThenTheLinesKind) {
+    RecurringSeriesEditorSheet sheet(m_fixture.state(), m_fixture.vault(), std::nullopt, {});
+    sheet.show();
+    auto* category = field<QComboBox>(sheet, "categoryPicker");
+    struct Case {
+        const char* kind;
+        const char* typed;
+        const char* taken;
+    };
+    const Case cases[] = {
+        {"withdrawalKindButton", "Rent", "Home & Housing : Rent"},
+        {"withdrawalKindButton", "Insurance", "Insurance"},
+        {"withdrawalKindButton", "rental", "Travel & Vacation : Car Rental & Transit"},
+        {"depositKindButton", "rental", "Other Income : Rental Income"},
+        {"depositKindButton", "Rent", "Home & Housing : Rent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.typed);
+        chooseKind(sheet, c.kind);
+        category->setFocus();
+        category->lineEdit()->selectAll();
+        QTest::keyClicks(category->lineEdit(), QString::fromUtf8(c.typed));
+        QAbstractItemView* popup = category->completer()->popup();
+        ASSERT_TRUE(popup->isVisible());
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+        EXPECT_EQ(category->currentText(), QString::fromUtf8(c.taken));
+    }
 }
 
 TEST_F(BillsSheetsTest, WithoutAnOpenAccountTheAccountIsAskedFor) {

@@ -44,6 +44,42 @@ TEST(ChartBuildersTest, OneNamedSeriesIsTheTitleAndSeveralGetALegend) {
     EXPECT_TRUE(chart->title().isEmpty());
 }
 
+// Bars side by side keep no slot for a set with nothing to show; the sets left still name
+// themselves in the legend, also one alone. Sets that are all empty all stay.
+TEST(ChartBuildersTest, EmptyBarSetsKeepNoSlotAndTheOthersStillNameThemselves) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<double>> values;
+        QStringList shown;
+        bool legend;
+    };
+    const Case cases[] = {
+        {"one of three has figures", {{0, 0}, {120, 0}, {0, 0}}, {"B"}, true},
+        {"two of three", {{40, 0}, {0, 0}, {0, 15}}, {"A", "C"}, true},
+        {"none is empty", {{1}, {2}, {3}}, {"A", "B", "C"}, true},
+        {"every one is empty", {{0}, {0}, {0}}, {"A", "B", "C"}, true},
+        {"a negative figure is one", {{0, -5}, {0, 0}}, {"A"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<reportviews::ChartSeries> series;
+        for (std::size_t i = 0; i < c.values.size(); ++i)
+            series.push_back({QString(QChar(u'A' + static_cast<char16_t>(i))), Qt::blue, c.values[i]});
+        QStringList years;
+        for (std::size_t i = 0; i < c.values.front().size(); ++i)
+            years << QString::number(2024 + static_cast<int>(i));
+        std::unique_ptr<QChartView> view(reportviews::groupedBarChart(years, series, 200, nullptr));
+        auto* bars = qobject_cast<QBarSeries*>(view->chart()->series().front());
+        ASSERT_NE(bars, nullptr);
+        QStringList shown;
+        for (const QBarSet* set : bars->barSets())
+            shown << set->label();
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(view->chart()->legend()->isVisible(), c.legend);
+        EXPECT_TRUE(view->chart()->title().isEmpty());
+    }
+}
+
 TEST(ChartBuildersTest, AgeAxesTickAtRoundAgesFromTheFirst) {
     auto chart = std::make_unique<QChart>();
     QCategoryAxis* ages = makeCountAxis(43, 92, [](std::int64_t age) { return QString::number(age); }, chart.get());

@@ -4,12 +4,14 @@
 #include "Models/Reports/ReportDatePreset.h"
 #include "Models/Reports/ReportType.h"
 #include "Models/Reports/SavedReport.h"
+#include "Models/Loans/LoanType.h"
 #include "Models/Planners/SavingsGoalType.h"
 #include "Models/Shell/HomeModuleKey.h"
 #include "Persistence/LedraVault.h"
 #include "Services/Reports/ReportService.h"
 #include "ViewModels/Planners/FinancialCalculatorsModel.h"
 #include "ViewModels/Planners/WhatIfScenarioLabModel.h"
+#include "Views/Loans/LoanEditorSheet.h"
 #include "Views/News/CustomizeHomeAndFeedsSheet.h"
 #include "Views/Planners/FinancialCalculatorsHubView.h"
 #include "Views/Planners/SavingsGoalEditorSheet.h"
@@ -157,17 +159,27 @@ std::vector<Entry> reportCatalogRows(AppStateFixture& fixture, QWidget& host) {
     return entries;
 }
 
+// A picker's choices, one for each of `types` in its order, each drawn from the type's symbol.
+template <typename Types> std::vector<Entry> pickerChoices(const QComboBox& picker, const Types& types) {
+    EXPECT_EQ(static_cast<std::size_t>(picker.count()), types.size());
+    std::vector<Entry> entries;
+    for (int i = 0; i < picker.count() && i < static_cast<int>(types.size()); ++i)
+        entries.push_back({{picker.itemText(i)}, picker.itemIcon(i).pixmap(picker.iconSize()), picker.itemIcon(i),
+                           ledra::systemImage(types[static_cast<std::size_t>(i)])});
+    return entries;
+}
+
 std::vector<Entry> goalTypeChoices(AppStateFixture& fixture, QWidget& host) {
     auto* sheet = new SavingsGoalEditorSheet(fixture.state(), fixture.vault(), std::nullopt, {}, &host);
     sheet->show();
-    auto* picker = sheet->findChild<QComboBox*>(QStringLiteral("goalTypePicker"));
-    const auto types = ledra::allSavingsGoalTypes();
-    EXPECT_EQ(static_cast<std::size_t>(picker->count()), types.size());
-    std::vector<Entry> entries;
-    for (int i = 0; i < picker->count() && i < static_cast<int>(types.size()); ++i)
-        entries.push_back({{picker->itemText(i)}, picker->itemIcon(i).pixmap(picker->iconSize()), picker->itemIcon(i),
-                           ledra::systemImage(types[static_cast<std::size_t>(i)])});
-    return entries;
+    return pickerChoices(*sheet->findChild<QComboBox*>(QStringLiteral("goalTypePicker")),
+                         ledra::allSavingsGoalTypes());
+}
+
+std::vector<Entry> loanTypeChoices(AppStateFixture& fixture, QWidget& host) {
+    auto* sheet = new LoanEditorSheet(fixture.state(), fixture.vault(), std::nullopt, {}, &host);
+    sheet->show();
+    return pickerChoices(*sheet->findChild<QComboBox*>(QStringLiteral("loanTypePicker")), ledra::allLoanTypes());
 }
 
 std::vector<Entry> homeModuleRows(AppStateFixture& fixture, QWidget& host) {
@@ -211,7 +223,7 @@ std::vector<Entry> sidebarRows(AppStateFixture& fixture, QWidget& host) {
 
 } // namespace
 
-// Every list of calculators, reports, goal types and modules shows an icon on every entry, each a line icon
+// Every list of calculators, reports, goal and loan types and modules shows an icon on every entry, each a line icon
 // from the shared mapping in the theme's style, or shows icons on none; no entry's text holds a
 // character drawn as a colour emoji.
 TEST(ListIconsTest, EveryEntryHasALineIconFromTheSharedMappingOrNoneHasAnIconAndNoTextIsAnEmoji) {
@@ -225,6 +237,7 @@ TEST(ListIconsTest, EveryEntryHasALineIconFromTheSharedMappingOrNoneHasAnIconAnd
         {"what-if scenarios", true, &labScenarioRows},
         {"reports and favourites", true, &reportCatalogRows},
         {"savings goal types", true, &goalTypeChoices},
+        {"loan types", true, &loanTypeChoices},
         {"home modules", false, &homeModuleRows},
         {"sidebar", false, &sidebarRows},
     };

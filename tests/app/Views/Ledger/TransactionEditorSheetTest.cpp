@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -356,6 +358,77 @@ TEST_F(TransactionEditorSheetTest, PayeeSuggestionsTakeTheKeyboard) {
     EXPECT_EQ(payee->text(), QStringLiteral("Cafe Alba"));
 }
 
+// The suggestions drop down over the fields below the payee: nothing moves while they show, and a
+// click aimed at Amount, with the pointer resting there as the list opened, lands on Amount and
+// fills nothing from the memorised payee. A pointer that moves onto the list takes a suggestion.
+TEST_F(TransactionEditorSheetTest, PayeeSuggestionsMoveNoFieldAndAClickOnAmountFillsNothing) {
+    const QString automobile = categoryOf(ledra::CategoryKind::expense);
+    saveLine(QStringLiteral("Reiseb\u00fcro Sonnenschein"), MoneyAmount::dollars(-2500), automobile);
+    saveLine(QStringLiteral("Reisemobil Verleih"), MoneyAmount::dollars(-90));
+    auto sheet = makeSheet();
+    sheet->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
+    QWindow* window = sheet->windowHandle();
+    ASSERT_TRUE(window);
+    auto* payee = child<QLineEdit>(*sheet, "payeeField");
+    auto* amount = child<QLineEdit>(*sheet, "amountField");
+    auto* category = child<QComboBox>(*sheet, "categoryPicker");
+    const auto placed = [&] {
+        std::vector<std::pair<QString, QRect>> places;
+        for (QWidget* field : sheet->findChildren<QWidget*>())
+            if (field->isVisibleTo(sheet.get()) && field->focusPolicy() != Qt::NoFocus && !field->objectName().isEmpty())
+                places.emplace_back(field->objectName(),
+                                    QRect(field->mapTo(sheet.get(), QPoint(0, 0)), field->size()));
+        return places;
+    };
+    const auto before = placed();
+    ASSERT_GT(before.size(), 8u);
+    const QPoint onAmount = amount->mapTo(sheet.get(), amount->rect().center());
+
+    // The pointer rests on Amount while the payee is typed and the list opens over it.
+    QTest::mouseMove(window, onAmount);
+    payee->setFocus();
+    QTest::keyClicks(payee, QStringLiteral("Reise"));
+    ASSERT_EQ(sheet->shownSuggestions().size(), 2u);
+    auto* list = child<QWidget>(*sheet, "payeeSuggestions");
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_TRUE(QRect(list->mapTo(sheet.get(), QPoint(0, 0)), list->size()).contains(onAmount))
+        << "the list lies over Amount";
+    EXPECT_EQ(placed(), before) << "no field moved while the list shows";
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/transaction-editor-payee-list-over-amount.png")));
+
+    QTest::mouseClick(window, Qt::LeftButton, {}, onAmount);
+    EXPECT_EQ(QApplication::focusWidget(), amount);
+    EXPECT_TRUE(sheet->shownSuggestions().empty());
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(payee->text(), QStringLiteral("Reise"));
+    EXPECT_EQ(amount->text(), QString());
+    EXPECT_EQ(category->currentText(), QStringLiteral("Uncategorized"));
+    EXPECT_TRUE(child<QPushButton>(*sheet, "withdrawalKindButton")->isChecked());
+    EXPECT_EQ(placed(), before);
+
+    // Typed again, the list opens; the pointer moved onto its first row takes that suggestion.
+    payee->setFocus();
+    QTest::keyClick(payee, Qt::Key_End);
+    QTest::keyClicks(payee, QStringLiteral("b"));
+    ASSERT_EQ(names(sheet->shownSuggestions()), (std::vector<QString>{QStringLiteral("Reiseb\u00fcro Sonnenschein")}));
+    QPushButton* row = nullptr;
+    for (auto* button : list->findChildren<QPushButton*>("payeeSuggestion"))
+        if (button->isVisibleTo(list))
+            row = button;
+    ASSERT_TRUE(row);
+    const QPoint onRow = row->mapTo(sheet.get(), row->rect().center());
+    QTest::mouseMove(window, onRow - QPoint(0, 2));
+    QTest::mouseMove(window, onRow);
+    QTest::mouseClick(window, Qt::LeftButton, {}, onRow);
+    EXPECT_EQ(payee->text(), QStringLiteral("Reiseb\u00fcro Sonnenschein"));
+    EXPECT_EQ(amount->text(), QStringLiteral("2500.00"));
+    EXPECT_EQ(category->currentData().toString(), automobile);
+    EXPECT_TRUE(sheet->shownSuggestions().empty());
+}
+
 TEST_F(TransactionEditorSheetTest, DaysStepAcrossMonthsAndYears) {
     auto sheet = makeSheet();
     auto* date = child<quillfen::DateField>(*sheet, "dateField");
@@ -455,6 +528,8 @@ TEST_F(TransactionEditorSheetTest, TypedCategoryTextOffersTheWholeWordFirstThenT
     };
     EXPECT_EQ(take("Rent"), QStringLiteral("Home & Housing : Rent"));
     EXPECT_EQ(take("groc"), QStringLiteral("Food : Groceries"));
+    // The group that is the word before the lines within other groups that hold it.
+    EXPECT_EQ(take("Insurance"), QStringLiteral("Insurance"));
     EXPECT_EQ(take("rental"), QStringLiteral("Travel & Vacation : Car Rental & Transit"));
     child<QPushButton>(*sheet, "depositKindButton")->click();
     EXPECT_EQ(take("rental"), QStringLiteral("Other Income : Rental Income"));

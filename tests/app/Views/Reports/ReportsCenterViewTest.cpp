@@ -577,7 +577,8 @@ TEST_F(ReportsCenterViewTest, CategoryInflationShowsTheSpansItCompares) {
            QStringLiteral("2027 to Jan 2"), QStringLiteral("YoY $"), QStringLiteral("YoY %")},
           {QStringLiteral("Food | $30.00 | $0.00 | $96.40 | +$96.40 | ") + dash,
            QStringLiteral("Home & Housing | $0.00 | $0.00 | $0.00 | $0.00 | ") + dash},
-          {QStringLiteral("2026 to Jan 2: 0, 0"), QStringLiteral("2027 to Jan 2: 96.4, 0")}}},
+          // The span with no spending has nothing to show and keeps no slot beside 2027's bars.
+          {QStringLiteral("2027 to Jan 2: 96.4, 0")}}},
         // 1 January to 15 June: Food 100.00 against 60.00, Home 0 against 1,850.00; overall
         // (100.00 - 1,910.00) / 1,910.00 = -94.8 %.
         {LocalDate(2027, 6, 15),

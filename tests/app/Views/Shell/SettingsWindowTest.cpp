@@ -6,11 +6,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <QTest>
@@ -109,6 +112,46 @@ TEST_F(SettingsWindowTest, TheHouseholdNameFieldRenamesTheHousehold) {
     EXPECT_EQ(m_state.displayName(), QStringLiteral("Lee Family"));
     EXPECT_EQ(m_state.vault()->wizards().fetchHouseholdName(), QStringLiteral("Lee Family"));
     EXPECT_EQ(field->text(), QStringLiteral("Lee Family"));
+}
+
+// Escape and the Close button close the window as a settings window closes, and what was typed is
+// kept, a name not yet left included: there is nothing to save or cancel.
+TEST_F(SettingsWindowTest, EscapeAndCloseCloseTheWindowAndKeepWhatWasTyped) {
+    m_state.attachVault(ledra::LedraVault::makeInMemory());
+    struct Case {
+        const char* how;
+        const char* name;
+        std::function<void()> close;
+    };
+    const Case cases[] = {
+        {"Escape in the field", "Lee Family", [this] {
+             QTest::keyClick(child<QLineEdit>("householdNameField"), Qt::Key_Escape);
+         }},
+        {"Escape on the tabs", "The Lees", [this] {
+             QTest::keyClick(m_window.findChild<QTabWidget*>(), Qt::Key_Escape);
+         }},
+        {"the Close button", "Lee & Park", [this] { child<QPushButton>("closeButton")->click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        m_window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+        if (c.name == cases[0].name) {
+            const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+            QDir().mkpath(folder);
+            EXPECT_TRUE(m_window.grab().save(folder + QStringLiteral("/settings-window.png")));
+        }
+        QLineEdit* field = child<QLineEdit>("householdNameField");
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromUtf8(c.name));
+        child<QSpinBox>("maxBackupsSpin")->setValue(7);
+        c.close();
+        EXPECT_FALSE(m_window.isVisible());
+        EXPECT_EQ(m_state.displayName(), QString::fromUtf8(c.name));
+        EXPECT_EQ(m_preferences.maxRollingBackups(), 7);
+        m_preferences.setMaxRollingBackups(10);
+    }
 }
 
 } // namespace

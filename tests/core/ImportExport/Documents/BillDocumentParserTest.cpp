@@ -166,6 +166,21 @@ TEST(BillDocumentParser, ProposesTheBiller) {
          {},
          "Springfield Water Utility"},
         {"file name", lines({"12345", "$10.00"}), QStringLiteral("scans/city_water-march.pdf"), {}, "city water march"},
+        // A statement's booking line (date, text and amount in columns parted by tabs) is no
+        // biller's name, in the day-first form with a decimal comma or in the US form.
+        {"a booking line with a day and a decimal comma",
+         lines({"10.10.2026\tZinsgutschrift Tagesgeld\t4.100,00", "Sparkasse Musterstadt"}),
+         {},
+         {},
+         "Sparkasse Musterstadt"},
+        {"a booking line in the US form",
+         lines({"10/10/2026\tInterest Credit\t$4,100.00", "Springfield Savings"}),
+         {},
+         {},
+         "Springfield Savings"},
+        {"an amount without a day", lines({"Balance 45.00 USD", "Acme Power"}), {}, {}, "Acme Power"},
+        {"booking lines only", lines({"2026-10-10 Interest 12,50"}), QStringLiteral("auszug.pdf"), {}, "auszug"},
+        {"a name in columns is one name", lines({"Springfield\tWater  Utility"}), {}, {}, "Springfield Water Utility"},
         {"nothing at all", QString(), {}, {}, "Utility Bill"},
         {"a file name that is all separators", QString(), QStringLiteral("__.pdf"), {}, "Utility Bill"},
     };
