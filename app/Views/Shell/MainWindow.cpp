@@ -297,6 +297,15 @@ void MainWindow::buildToolBar() {
 
 void MainWindow::showScreenActions() {
     m_screenToolBar->clear();
+    // Every action of the page, also those it shows in its own header, has its menu item.
+    QString pageTitle;
+    if (m_detailKey.startsWith(QStringLiteral("register:")))
+        pageTitle = QStringLiteral("Account");
+    else if (m_detailKey.startsWith(QStringLiteral("portfolio:")))
+        pageTitle = SidebarDestination(SidebarDestination::Kind::investments).label().value_or(QString());
+    else if (const auto& selection = m_state.selection())
+        pageTitle = selection->label().value_or(QString());
+    m_menus->showPageActions(pageTitle, m_detailScreen ? m_detailScreen->actions() : QList<QAction*>());
     // A screen's action that the screen already shows (in its own header's toolbar or buttons) has
     // that one place; the window's toolbar carries only the others.
     QList<QAction*> actions;
