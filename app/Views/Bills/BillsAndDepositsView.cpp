@@ -138,6 +138,8 @@ BillsAndDepositsView::BillsAndDepositsView(AppState& state, ledra::LedraVault& v
                true, [this] { m_state.requestSheet(AppSheet::importBill); });
     addCommand("newSeriesAction", QStringLiteral("New Bill / Deposit"), QStringLiteral("plus"), {}, true,
                [this] { openNewSeries(); });
+    if (auto* scan = findChild<QAction*>(QStringLiteral("scanBillAction")))
+        MainMenus::standFor(*scan, "importBillAction");
 
     auto* picker = new QWidget(this);
     picker->setObjectName(QStringLiteral("modePicker"));

@@ -1,4 +1,5 @@
 #include "Views/Import/StatementReviewView.h"
+#include "Views/Shell/MainMenus.h"
 
 #include "App/AppState.h"
 #include "ViewModels/Import/StatementReviewViewModel.h"
@@ -121,6 +122,9 @@ QWidget* StatementReviewView::makeToolBar() {
     connect(importStatement, &QAction::triggered, m_viewModel, &StatementReviewViewModel::requestImportStatement);
     for (QAction* action : {autoCategorize, payeeRules, importStatement})
         markWritesVault(m_state, action);
+    // Auto-Categorize and Import Statement in the menus act for the queue's account, as these do.
+    MainMenus::standFor(*autoCategorize, "autoCategorizeAction");
+    MainMenus::standFor(*importStatement, "importStatementAction");
 
     m_acceptAllAction =
         m_toolBar->addAction(themedIcon(QStringLiteral("dialog-ok-apply"), QStyle::SP_DialogApplyButton, *style()),
@@ -128,6 +132,8 @@ QWidget* StatementReviewView::makeToolBar() {
     m_acceptAllAction->setObjectName(QStringLiteral("acceptAllAction"));
     connect(m_acceptAllAction, &QAction::triggered, m_viewModel, &StatementReviewViewModel::acceptAll);
     markWritesVault(m_state, m_acceptAllAction);
+    // The toolbar's commands are the screen's actions, which the window's menus offer too.
+    addActions({autoCategorize, payeeRules, importStatement, m_acceptAllAction});
     // While the accept runs, a busy indicator stands where the button was.
     auto* progress = new QProgressBar;
     progress->setObjectName(QStringLiteral("acceptAllProgress"));

@@ -16,6 +16,7 @@
 #include "Views/Equity/StockGrantsView.h"
 #include "Views/Investments/ImportHoldingsWorkbenchSheet.h"
 #include "Views/Investments/InvestmentWidgets.h"
+#include "Views/Shell/MainMenus.h"
 #include "Views/Common/WriteControls.h"
 
 #include <QAction>
@@ -253,14 +254,17 @@ void PortfolioView::buildActions() {
     m_updateQuotesAction = new QAction(symbolIcon(QStringLiteral("arrow.triangle.2.circlepath"), *style()),
                                        QStringLiteral("Update Quotes"), this);
     m_updateQuotesAction->setToolTip(QStringLiteral("Download latest and historical market quotes via Yahoo Zozozir"));
+    m_updateQuotesAction->setObjectName(QStringLiteral("updateQuotesAction"));
     connect(m_updateQuotesAction, &QAction::triggered, this, &PortfolioView::refreshOnlineQuotes);
     m_securitiesAction = new QAction(symbolIcon(QStringLiteral("chart.line.uptrend.xyaxis"), *style()),
                                      plainMenuText(QStringLiteral("Securities & Prices")), this);
+    m_securitiesAction->setObjectName(QStringLiteral("securitiesAction"));
     connect(m_securitiesAction, &QAction::triggered, this, [this] { presentSecurityEditor(std::nullopt); });
     m_importHoldingsAction = new QAction(symbolIcon(QStringLiteral("square.and.arrow.down"), *style()),
                                          QStringLiteral("Import Holdings\u2026"), this);
     m_importHoldingsAction->setToolTip(QStringLiteral("Import IRA / brokerage positions from a CSV export or "
                                                       "statement PDF"));
+    m_importHoldingsAction->setObjectName(QStringLiteral("portfolioImportHoldingsAction"));
     connect(m_importHoldingsAction, &QAction::triggered, this, [this] {
         const auto accounts = investmentAccounts();
         presentSheet(new ImportHoldingsWorkbenchSheet(
@@ -269,10 +273,13 @@ void PortfolioView::buildActions() {
     });
     m_recordTradeAction =
         new QAction(symbolIcon(QStringLiteral("plus"), *style()), QStringLiteral("Record Trade"), this);
+    m_recordTradeAction->setObjectName(QStringLiteral("recordTradeAction"));
     connect(m_recordTradeAction, &QAction::triggered, this, [this] { presentNewTrade(); });
     // The quotes fetched are stored; the others open sheets that edit.
     for (QAction* action : {m_updateQuotesAction, m_securitiesAction, m_importHoldingsAction, m_recordTradeAction})
         markWritesVault(m_state, action);
+    // Import IRA / Brokerage Holdings in the File menu opens this screen's own workbench.
+    MainMenus::standFor(*m_importHoldingsAction, "importHoldingsAction");
     addAction(m_updateQuotesAction);
     addAction(m_securitiesAction);
     addAction(m_importHoldingsAction);

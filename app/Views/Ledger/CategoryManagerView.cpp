@@ -22,6 +22,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace quillfen {
 
 namespace {
@@ -302,9 +304,16 @@ void CategoryManagerView::updateForm() {
         m_parent->setCurrentIndex(parentIndex);
     }
     showChecked(m_taxRelated, m_viewModel->newCategoryTaxRelated());
-    m_addCategory->setEnabled(m_viewModel->canAddCategory());
     showText(m_newTagName, m_viewModel->newTagName());
-    m_addTag->setEnabled(m_viewModel->canAddTag());
+    // An Add that pressed itself out of use (its name field emptied) hands the focus back to that
+    // field, ready for the next name, rather than to whatever follows it in the window.
+    for (const auto& [add, field, enabled] :
+         {std::tuple{m_addCategory, m_newCategoryName, m_viewModel->canAddCategory()},
+          std::tuple{m_addTag, m_newTagName, m_viewModel->canAddTag()}}) {
+        if (!enabled && add->hasFocus())
+            field->setFocus(Qt::OtherFocusReason);
+        add->setEnabled(enabled);
+    }
 }
 
 void CategoryManagerView::updateTags() {

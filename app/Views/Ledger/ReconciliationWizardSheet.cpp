@@ -17,12 +17,16 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quillfen {
 
@@ -263,7 +267,9 @@ QWidget* ReconciliationWizardSheet::makeMatchStep() {
     m_table->setObjectName(QStringLiteral("candidateTable"));
     m_table->setModel(m_candidates);
     m_table->setAlternatingRowColors(true);
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    // The line the keyboard is on is marked, for Space to tick; a mark says nothing else.
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setShowGrid(false);
     m_table->verticalHeader()->hide();
@@ -314,6 +320,27 @@ QWidget* ReconciliationWizardSheet::makeMatchStep() {
     connect(m_uncheckedOnly, &QCheckBox::toggled, m_viewModel, &ReconciliationViewModel::setFilterOnlyUnselected);
     connect(m_table, &QTableView::clicked, this, [this](const QModelIndex& index) {
         m_viewModel->toggleSelection(index.data(ReconciliationCandidatesModel::TransactionIdRole).toString());
+    });
+    // The keyboard's line is marked however it came there (Tab into the list gives it the first).
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (current.isValid())
+            m_table->selectionModel()->select(current,
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    });
+    // Space ticks or unticks the line the keyboard is on, as a click does; the keyboard stays on
+    // that line, or where it stood when "Show Unchecked Only" takes the line away. Return is the
+    // sheet's: it finishes while the difference is zero.
+    auto* tick = new QShortcut(QKeySequence(Qt::Key_Space), m_table);
+    tick->setContext(Qt::WidgetShortcut);
+    connect(tick, &QShortcut::activated, this, [this] {
+        const QModelIndex current = m_table->currentIndex();
+        if (!current.isValid())
+            return;
+        const int row = current.row();
+        const int column = current.column();
+        m_viewModel->toggleSelection(current.data(ReconciliationCandidatesModel::TransactionIdRole).toString());
+        if (const int rows = m_candidates->rowCount(); !m_table->currentIndex().isValid() && rows > 0)
+            m_table->setCurrentIndex(m_candidates->index(std::min(row, rows - 1), column));
     });
     connect(postpone, &QPushButton::clicked, this, &ReconciliationWizardSheet::postpone);
     connect(cancel, &QPushButton::clicked, this, &ReconciliationWizardSheet::reject);

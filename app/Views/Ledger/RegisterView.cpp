@@ -17,6 +17,7 @@
 #include "Views/Common/FormWidgets.h"
 #include "Views/Ledger/RegisterAccountHeader.h"
 #include "Views/Ledger/RegisterRowDelegate.h"
+#include "Views/Shell/MainMenus.h"
 
 #include "Views/Common/SymbolIcon.h"
 #include "Views/Common/WriteControls.h"
@@ -376,6 +377,14 @@ void RegisterView::makeToolbarActions() {
     connect(add("registerAccountSettingsAction", QStringLiteral("Account Settings"), kAccountSettingsIcon, QString()),
             &QAction::triggered, this,
             [this] { m_state.requestSheet(AppSheet::editAccount, SheetPayload::forAccount(m_summary.account.id)); });
+
+    // The menu commands these items are: their menu items and shortcuts run them while the register shows.
+    for (const auto& [name, command] : {std::pair{"registerReconcileAction", "reconcileAction"},
+                                        std::pair{"registerNewTransactionAction", "newTransactionAction"},
+                                        std::pair{"registerAutoCategorizeAction", "autoCategorizeAction"},
+                                        std::pair{"registerImportStatementAction", "importStatementAction"}})
+        if (auto* action = findChild<QAction*>(QString::fromLatin1(name)))
+            MainMenus::standFor(*action, command);
 
     // A read-only vault shows and exports its register but offers nothing that would change it.
     for (const char* name : {"registerReconcileAction", "registerNewTransactionAction", "registerAutoCategorizeAction",

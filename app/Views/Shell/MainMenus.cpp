@@ -11,6 +11,9 @@ namespace quillfen {
 
 namespace {
 
+// Names the menu command a page's action stands for.
+constexpr const char* kStandsFor = "quillfenStandsForCommand";
+
 // A menu text with its mnemonic markers taken out ("&&" is a literal ampersand).
 QString plainMenuText(QString text) {
     text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
@@ -113,6 +116,12 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
 
     QMenu* help = menuBar.addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("helpMenu"));
+    // The page's own menu stands before Help; it shows while the page on screen has actions.
+    m_pageMenu = new QMenu(&menuBar);
+    m_pageMenu->setObjectName(QStringLiteral("pageMenu"));
+    menuBar.insertMenu(help->menuAction(), m_pageMenu);
+    m_pageMenu->menuAction()->setVisible(false);
+
     addCommand(*help, "userGuideAction", QStringLiteral("Quillfen User Guide"), QKeySequence(Qt::Key_F1),
                commands.openUserGuide);
     addCommand(*help, "agreementAction", QStringLiteral("Agreement && Privacy\u2026"), {}, commands.showAgreement);
@@ -139,8 +148,13 @@ QAction* MainMenus::addCommand(QMenu& menu, const char* objectName, const QStrin
     QAction* action = menu.addAction(text);
     action->setObjectName(QString::fromLatin1(objectName));
     action->setShortcut(shortcut);
-    if (run)
-        connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+    // The page on screen may do the command its own way (the register's Reconcile for its account).
+    connect(action, &QAction::triggered, this, [this, action, run = std::move(run)] {
+        if (QAction* page = pageActionFor(action->objectName()))
+            page->trigger();
+        else if (run)
+            run();
+    });
     m_actions.push_back(action);
     return action;
 }
@@ -172,6 +186,55 @@ void MainMenus::updateEnabledCommands() {
     const auto mode = m_state.vaultStorageMode();
     m_moveToCloudAction->setEnabled(editable && mode == ledra::VaultStorageMode::localOnly);
     m_moveToLocalAction->setEnabled(editable && mode == ledra::VaultStorageMode::cloudDrive);
+}
+
+void MainMenus::standFor(QAction& pageAction, const char* commandName) {
+    pageAction.setProperty(kStandsFor, QString::fromLatin1(commandName));
+}
+
+QAction* MainMenus::pageActionFor(const QString& commandName) const {
+    for (const QPointer<QAction>& page : m_pageActions)
+        if (page && page->property(kStandsFor).toString() == commandName)
+            return page;
+    return nullptr;
+}
+
+void MainMenus::showPageActions(const QString& title, const QList<QAction*>& actions) {
+    m_pageActions.clear();
+    m_pageMenu->clear();
+    const auto standsForCommand = [](const QAction* action) { return action->property(kStandsFor).isValid(); };
+    const auto add = [&](QAction* action) {
+        m_pageActions.append(action);
+        if (!standsForCommand(action))
+            m_pageMenu->addAction(action);
+    };
+    for (QAction* action : actions) {
+        if (QMenu* submenu = action->menu()) {
+            // Its items in their place, between separators (the menu drops those it needs not).
+            m_pageMenu->addSeparator();
+            for (QAction* item : submenu->actions())
+                add(item);
+            m_pageMenu->addSeparator();
+            continue;
+        }
+        add(action);
+    }
+    // The page's name, its first letter the menu's mnemonic where no other menu has that letter.
+    QString text = QString(title).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    bool letterFree = !title.isEmpty() && title.front().isLetter();
+    for (const QAction* menu : m_pageMenu->parentWidget()->actions())
+        if (menu != m_pageMenu->menuAction() && letterFree) {
+            const QString other = menu->text();
+            const qsizetype mark = other.indexOf(QLatin1Char('&'));
+            if (mark >= 0 && mark + 1 < other.size() &&
+                other.at(mark + 1).toCaseFolded() == title.front().toCaseFolded())
+                letterFree = false;
+        }
+    m_pageMenu->setTitle(letterFree ? QLatin1Char('&') + text : text);
+    bool shown = false;
+    for (const QAction* item : m_pageMenu->actions())
+        shown = shown || !item->isSeparator();
+    m_pageMenu->menuAction()->setVisible(shown);
 }
 
 std::vector<std::pair<QString, QKeySequence>> MainMenus::shortcuts() const {

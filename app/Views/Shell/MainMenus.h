@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QKeySequence>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -45,13 +47,28 @@ public:
     // The commands that have a shortcut, in menu order, as the user guide lists them.
     [[nodiscard]] std::vector<std::pair<QString, QKeySequence>> shortcuts() const;
 
+    // Marks a page's action as the one that does on its page what the named menu command does (the
+    // register's "Reconcile" is Reconcile Statement): while the page is shown, the command's menu
+    // item and shortcut run the page's action, and the page's menu leaves it to the command.
+    static void standFor(QAction& pageAction, const char* commandName);
+
+    // The actions of the page on screen, under a menu of the page's name (`title`, plain text)
+    // between Go and Help: each once, a submenu's items in its place, those that stand for a
+    // command left to the command's menu. No actions hides the menu.
+    void showPageActions(const QString& title, const QList<QAction*>& actions);
+
 private:
     QAction* addCommand(QMenu& menu, const char* objectName, const QString& text, const QKeySequence& shortcut,
                         std::function<void()> run);
     void updateEnabledCommands();
 
+    // The page's action that stands for the command, while its page is shown.
+    [[nodiscard]] QAction* pageActionFor(const QString& commandName) const;
+
     AppState& m_state;
     std::vector<QAction*> m_actions;
+    QMenu* m_pageMenu = nullptr;
+    QList<QPointer<QAction>> m_pageActions;
     QAction* m_backAction = nullptr;
     QAction* m_forwardAction = nullptr;
     QAction* m_backUpAction = nullptr;

@@ -8,6 +8,7 @@
 #include "Views/Common/SymbolIcon.h"
 #include "Views/Common/FocusFrame.h"
 #include "Views/Common/PageFocusPolicy.h"
+#include "Views/Common/TabPolicy.h"
 #include "Views/Common/WheelPolicy.h"
 #include "Views/Investments/InvestmentsRegistration.h"
 #include "Views/Ledger/RegisterView.h"
@@ -68,6 +69,8 @@ MainWindow::MainWindow(AppState& state, AppPreferences& preferences, QWidget* pa
     installPageFocusPolicy();
     // And a stop whose own painting shows no focus gets a frame while the keyboard brought it there.
     installKeyboardFocusFrames();
+    // And Tab reaches every toolbar's buttons and leaves every table.
+    installTabPolicy();
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Quillfen"));
     // A window comes back where it was left, which was inside its screen with its frame: no frame
@@ -274,6 +277,7 @@ void MainWindow::buildToolBar() {
     toolBar->setObjectName(QStringLiteral("mainToolBar"));
     toolBar->setMovable(false);
     toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    keepOutOfTabChain(*toolBar);
     // The shortcuts belong to the Go menu's commands; toolbar buttons carry none of their own.
     m_backAction = toolBar->addAction(themedIcon(QStringLiteral("go-previous"), QStyle::SP_ArrowBack, *style()),
                                       QStringLiteral("Back"));
@@ -293,6 +297,15 @@ void MainWindow::buildToolBar() {
 
 void MainWindow::showScreenActions() {
     m_screenToolBar->clear();
+    // Every action of the page, also those it shows in its own header, has its menu item.
+    QString pageTitle;
+    if (m_detailKey.startsWith(QStringLiteral("register:")))
+        pageTitle = QStringLiteral("Account");
+    else if (m_detailKey.startsWith(QStringLiteral("portfolio:")))
+        pageTitle = SidebarDestination(SidebarDestination::Kind::investments).label().value_or(QString());
+    else if (const auto& selection = m_state.selection())
+        pageTitle = selection->label().value_or(QString());
+    m_menus->showPageActions(pageTitle, m_detailScreen ? m_detailScreen->actions() : QList<QAction*>());
     // A screen's action that the screen already shows (in its own header's toolbar or buttons) has
     // that one place; the window's toolbar carries only the others.
     QList<QAction*> actions;
@@ -315,6 +328,14 @@ void MainWindow::showScreenActions() {
             button->setPopupMode(QToolButton::InstantPopup);
     }
     m_screenToolBar->setVisible(!actions.isEmpty());
+    // The screen's toolbar belongs to the screen: Tab takes it after the sidebar, before the
+    // screen's own controls, as it stands above them.
+    QWidget* before = m_sidebar;
+    for (QAction* action : actions)
+        if (auto* button = qobject_cast<QToolButton*>(m_screenToolBar->widgetForAction(action))) {
+            QWidget::setTabOrder(before, button);
+            before = button;
+        }
 }
 
 void MainWindow::updateHistoryActions() {

@@ -103,7 +103,18 @@ QString UserGuideWindow::html(const Shortcuts& shortcuts) {
     QString out = QStringLiteral("<h1>Quillfen User Guide</h1>");
     for (const Section& section : sections)
         out += QStringLiteral("<h2>%1</h2><p>%2</p>").arg(section.title.toHtmlEscaped(), section.text.toHtmlEscaped());
-    out += QStringLiteral("<h2>Keyboard shortcuts</h2><table cellspacing=\"0\" cellpadding=\"4\">");
+    // The keys named as the menus name them.
+    const auto key = [](QKeySequence sequence) { return sequence.toString(QKeySequence::NativeText); };
+    out += QStringLiteral("<h2>Keyboard shortcuts</h2><p>%1</p>")
+               .arg(QStringLiteral("%1 and %2 go from control to control, a page's toolbar among them; a list or "
+                                   "table is one stop, whose lines the arrow keys go through. %3 presses the button "
+                                   "the focus is on, and in a reconciliation ticks the line it is on. The commands "
+                                   "of the page on screen are in the menu named after the page, before Help; a "
+                                   "menu opens with Alt and its underlined letter, as %4 opens File.")
+                        .arg(key(Qt::Key_Tab), key(Qt::SHIFT | Qt::Key_Tab), key(Qt::Key_Space),
+                             key(Qt::ALT | Qt::Key_F))
+                        .toHtmlEscaped());
+    out += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"4\">");
     for (const auto& [command, shortcut] : shortcuts)
         out += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
                    .arg(command.toHtmlEscaped(), shortcut.toString(QKeySequence::NativeText).toHtmlEscaped());

@@ -2,9 +2,11 @@
 
 #include "AccountScreensTestSupport.h"
 #include "Services/Ledger/CategoryService.h"
+#include "TabWalkTestSupport.h"
 #include "ViewModels/Ledger/CategoryManagerViewModel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -121,6 +123,47 @@ TEST_F(CategoryManagerViewTest, TheTagsPaneSwapsItsEmptyStateForTheListAndAsksBe
     EXPECT_EQ(m_asked[0].title, QStringLiteral("Delete the tag \"Family\"?"));
     EXPECT_EQ(tags->count(), 0);
     EXPECT_EQ(stack->currentWidget()->objectName(), QStringLiteral("noClassificationsView"));
+}
+
+// After Add, pressed from the keyboard or by Return in the name field, the keyboard stays in the
+// field just used, ready for the next name: the button, out of use with the field emptied, would
+// otherwise hand it on to whatever came after it (the category's Add to the tag field).
+TEST_F(CategoryManagerViewTest, AfterAddTheKeyboardStaysInTheFieldJustUsed) {
+    ASSERT_TRUE(quillfen::testing::showForKeys(m_view));
+    struct Case {
+        const char* field;
+        const char* button;
+        QString name;
+        bool byReturn;
+    };
+    const Case cases[] = {
+        {"newCategoryField", "addCategoryButton", QStringLiteral("Aquarium"), false},
+        {"newCategoryField", "addCategoryButton", QStringLiteral("Kennel"), true},
+        {"newTagField", "addTagButton", QStringLiteral("Family"), false},
+        {"newTagField", "addTagButton", QStringLiteral("Rental Unit"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        auto* field = child<QLineEdit>(c.field);
+        auto* add = child<QPushButton>(c.button);
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(field, c.name);
+        if (c.byReturn) {
+            QTest::keyClick(field, Qt::Key_Return);
+        } else {
+            for (int press = 0; press < 4 && QApplication::focusWidget() != add; ++press)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), add);
+            QTest::keyClick(add, Qt::Key_Space);
+        }
+        EXPECT_EQ(field->text(), QString()) << "added";
+        EXPECT_EQ(QApplication::focusWidget(), field);
+    }
+    // The list follows the vault's categories as they arrive.
+    EXPECT_TRUE(AppStateHarness::waitFor([&] {
+        return categoryRow(QStringLiteral("Aquarium")) && categoryRow(QStringLiteral("Kennel"));
+    }));
+    EXPECT_EQ(child<QListWidget>("tagList")->count(), 2);
 }
 
 } // namespace

@@ -14,7 +14,9 @@
 #include <QAction>
 #include <QFile>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -190,6 +192,56 @@ TEST_F(MainMenusTest, SheetCommandsRaiseTheirRequestWithItsPayload) {
     m_state.setSelection(SidebarDestination::home());
     action("autoCategorizeAction")->trigger();
     EXPECT_EQ(m_state.sheetPayload(AppSheet::autoCategorize), SheetPayload{});
+}
+
+// The page on screen lends the menus its actions: those of its own under a menu named after it
+// (a submenu's items in their place), those that stand for a command left to that command, whose
+// menu item and shortcut then run the page's action; without actions the page's menu hides.
+TEST_F(MainMenusTest, ThePageOnScreenHasItsMenuAndDoesTheCommandsItStandsFor) {
+    m_state.attachVault(ledra::LedraVault::makeInMemory());
+    QWidget page;
+    auto* import = new QAction(QStringLiteral("Import Statement (PDF / OFX / QFX / QIF / CSV)\u2026"), &page);
+    MainMenus::standFor(*import, "importStatementAction");
+    auto* exportCsv = new QAction(QStringLiteral("Export Register as CSV\u2026"), &page);
+    auto* importExport = new QAction(QStringLiteral("Import / Export"), &page);
+    auto* submenu = new QMenu(&page);
+    submenu->addAction(import);
+    submenu->addAction(exportCsv);
+    importExport->setMenu(submenu);
+    auto* settings = new QAction(QStringLiteral("Account Settings"), &page);
+    auto* pageMenu = m_window.menuBar()->findChild<QMenu*>(QStringLiteral("pageMenu"));
+    ASSERT_NE(pageMenu, nullptr);
+    EXPECT_FALSE(pageMenu->menuAction()->isVisible());
+
+    struct Case {
+        QString title;
+        QString shown;
+    };
+    // The first letter is the menu's mnemonic unless another menu has it (Help's H); an "&" is shown.
+    for (const Case& c : {Case{QStringLiteral("Bills & Deposits"), QStringLiteral("&Bills && Deposits")},
+                          Case{QStringLiteral("Home"), QStringLiteral("Home")}}) {
+        m_menus->showPageActions(c.title, {importExport, settings});
+        EXPECT_EQ(pageMenu->title(), c.shown);
+    }
+    EXPECT_TRUE(pageMenu->menuAction()->isVisible());
+    QStringList items;
+    for (const QAction* item : pageMenu->actions())
+        if (!item->isSeparator())
+            items << item->text();
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Export Register as CSV\u2026"), QStringLiteral("Account Settings")}));
+
+    // Import Statement in the File menu runs the page's own.
+    QSignalSpy pageRuns(import, &QAction::triggered);
+    action("importStatementAction")->trigger();
+    EXPECT_EQ(pageRuns.count(), 1);
+    EXPECT_TRUE(m_state.requestedSheets().empty());
+
+    // Away from the page, the command does its own work and the page's menu goes.
+    m_menus->showPageActions(QStringLiteral("Budget"), {});
+    EXPECT_FALSE(pageMenu->menuAction()->isVisible());
+    action("importStatementAction")->trigger();
+    EXPECT_EQ(pageRuns.count(), 1);
+    EXPECT_EQ(m_state.requestedSheets(), std::vector<AppSheet>{AppSheet::importStatement});
 }
 
 // A vault file that this process may not write: made read-only by its permissions, or on a small
