@@ -303,7 +303,17 @@ public:
         }
         if (!bounded)
             most = wanted;
-        m_sheet->setFixedSize(width, std::clamp(wanted, least, std::max(least, most)));
+        int height = std::clamp(wanted, least, std::max(least, most));
+        // The size the sheet was built at gives way to a screen that holds less (a laptop at a large
+        // scale): its form scrolls there, and its buttons stay on the screen. Never below what the
+        // sheet's column needs around the form.
+        const QSize onScreen = largestOnScreen(room);
+        if (height > onScreen.height() || width > onScreen.width()) {
+            const QSize needed = m_sheet->layout() ? m_sheet->layout()->totalMinimumSize() : QSize();
+            height = std::max(std::min(height, onScreen.height()), needed.height());
+            width = std::max(std::min(width, onScreen.width()), needed.width());
+        }
+        m_sheet->setFixedSize(width, height);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
