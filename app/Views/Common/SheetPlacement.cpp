@@ -31,24 +31,32 @@ SheetRoom sheetRoom(const QWidget& sheet) {
 }
 
 QSize largestSheet(const SheetRoom& room) {
+    const int decorationWidth = room.decoration.left() + room.decoration.right();
+    const int decorationHeight = room.decoration.top() + room.decoration.bottom();
     QSize largest(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (room.owner.isValid())
         largest = room.owner.size() - QSize(kRoomAroundSheet, kRoomAroundSheet);
-    return largest.boundedTo(largestOnScreen(room)).expandedTo(QSize(1, 1));
+    // The screen bounds the sheet in each direction its window keeps within. A window larger than
+    // its screen's free area (a virtual display) leaves its sheets the window's own room there.
+    if (room.available.isValid()) {
+        const bool windowFitsAcross = !room.owner.isValid() || room.owner.width() <= room.available.width();
+        const bool windowFitsDown = !room.owner.isValid() || room.owner.height() <= room.available.height();
+        if (windowFitsAcross)
+            largest.setWidth(std::min(largest.width(), room.available.width() - decorationWidth));
+        if (windowFitsDown)
+            largest.setHeight(std::min(largest.height(), room.available.height() - decorationHeight));
+    }
+    return largest.expandedTo(QSize(1, 1));
 }
 
 QSize largestOnScreen(const SheetRoom& room) {
     QSize largest(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    if (!room.available.isValid())
+    if (!room.available.isValid() || !room.owner.isValid())
         return largest;
-    // A window larger than its screen's free area (a virtual display) leaves its sheets the
-    // window's own room there.
-    const int decorationWidth = room.decoration.left() + room.decoration.right();
-    const int decorationHeight = room.decoration.top() + room.decoration.bottom();
-    if (!room.owner.isValid() || room.owner.width() <= room.available.width())
-        largest.setWidth(std::max(1, room.available.width() - decorationWidth));
-    if (!room.owner.isValid() || room.owner.height() <= room.available.height())
-        largest.setHeight(std::max(1, room.available.height() - decorationHeight));
+    if (room.owner.width() <= room.available.width())
+        largest.setWidth(std::max(1, room.available.width() - room.decoration.left() - room.decoration.right()));
+    if (room.owner.height() <= room.available.height())
+        largest.setHeight(std::max(1, room.available.height() - room.decoration.top() - room.decoration.bottom()));
     return largest;
 }
 

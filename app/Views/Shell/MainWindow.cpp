@@ -136,14 +136,16 @@ MainWindow::MainWindow(AppState& state, AppPreferences& preferences, QWidget* pa
     m_detailScroll = new QScrollArea;
     m_detailScroll->setObjectName(QStringLiteral("detailScroll"));
     m_detailScroll->setFrameShape(QFrame::NoFrame);
-    m_detailScroll->setWidgetResizable(true);
     m_detailScroll->setFocusPolicy(Qt::NoFocus);
     m_detailPage = new QWidget;
     m_detailPage->setObjectName(QStringLiteral("detailPage"));
     auto* pageLayout = new QVBoxLayout(m_detailPage);
     pageLayout->setContentsMargins(0, 0, 0, 0);
+    // Sized here rather than by the scroll area, which would give a page whose texts wrap the
+    // height they ask for at its width, and scroll it where the page itself makes room for them.
     m_detailScroll->setWidget(m_detailPage);
     m_detailScroll->installEventFilter(this);
+    m_detailPage->installEventFilter(this);
     detailLayout->addWidget(m_detailScroll);
     m_splitter = new QSplitter(Qt::Horizontal);
     m_splitter->setObjectName(QStringLiteral("mainSplitter"));
@@ -321,17 +323,21 @@ void MainWindow::fitPageToLeastSize() {
     // Where the screen holds less than the least window, the detail area gives up what it lacks.
     const int shortfall = std::max(0, kMinimumSize.width() - m_leastSize.width());
     m_detailArea->setMinimumWidth(std::max(0, leastPageWidth() - shortfall));
-    // What the least window leaves the page below the menus and toolbars shown now.
+    // What the least window leaves the page below the menus and toolbars shown now, and no less
+    // than the page's own layout needs.
     const int around = height() - m_detailScroll->height();
     const QSize floor(leastPageWidth(), std::max(0, kMinimumSize.height() - around));
-    if (m_detailPage->minimumSize() != floor)
-        m_detailPage->setMinimumSize(floor);
+    const QSize size = m_detailScroll->maximumViewportSize().expandedTo(floor).expandedTo(
+        m_detailPage->minimumSizeHint());
+    if (m_detailPage->size() != size)
+        m_detailPage->resize(size);
 }
 
 int MainWindow::leastPageWidth() const { return kMinimumSize.width() - kSidebarWidth - m_splitter->handleWidth(); }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_detailScroll && event->type() == QEvent::Resize)
+    if ((watched == m_detailScroll && event->type() == QEvent::Resize) ||
+        (watched == m_detailPage && event->type() == QEvent::LayoutRequest))
         fitPageToLeastSize();
     return QMainWindow::eventFilter(watched, event);
 }
