@@ -1,6 +1,7 @@
 #include "Views/Common/FormWidgets.h"
 
 #include "Views/Common/DateField.h"
+#include "Views/Common/NameDirection.h"
 #include "Views/Common/SheetPlacement.h"
 #include "Views/Common/WidgetSync.h"
 
@@ -126,9 +127,9 @@ private:
         const QFontMetrics metrics(m_line->font());
         const int room = textRoom().width();
         const bool shortened = !m_line->hasFocus() && metrics.horizontalAdvance(name) > room;
-        m_shown = shortened ? metrics.elidedText(name, Qt::ElideRight, room) : name;
+        m_shown = shortened ? elidedName(metrics, name, room) : name;
         m_picker->setProperty("wholeName", name);
-        m_picker->setProperty("shownName", m_shown);
+        m_picker->setProperty("shownName", withoutIsolates(m_shown));
         if (shortened)
             m_picker->setToolTip(plainToolTip(name));
         setGeometry(m_line->rect());
@@ -647,8 +648,8 @@ private:
     void showFitting() {
         const int padding = this->padding();
         const QString fitting = testAttribute(Qt::WA_Resized)
-                                    ? fontMetrics().elidedText(m_name, Qt::ElideRight, std::max(0, width() - padding))
-                                    : m_name;
+                                    ? elidedName(fontMetrics(), m_name, std::max(0, width() - padding))
+                                    : isolatedName(m_name);
         if (plainMenuText(fitting) != text())
             setText(plainMenuText(fitting));
     }

@@ -11,7 +11,15 @@ namespace quillfen {
 
 NameLabel::NameLabel(const QString& name, QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
+    alignToLeadingEdge();
     setName(name);
+}
+
+// A label lays its text out in the text's own direction, and would also align a name written right
+// to left by it (to the right, here); a name starts where the layout's names start.
+void NameLabel::alignToLeadingEdge() {
+    const Qt::Alignment leading = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    setAlignment(leading | Qt::AlignAbsolute | (alignment() & Qt::AlignVertical_Mask));
 }
 
 void NameLabel::setName(const QString& name) {
@@ -51,6 +59,8 @@ void NameLabel::changeEvent(QEvent* event) {
         updateGeometry();
         showFitting();
     }
+    if (event->type() == QEvent::LayoutDirectionChange)
+        alignToLeadingEdge();
 }
 
 // The whole name until a layout has given the label its width. The ellipsis is placed in

@@ -7,6 +7,7 @@
 #include "Models/Ledger/AccountType.h"
 #include "Views/Common/SymbolIcon.h"
 #include "Views/Common/FocusFrame.h"
+#include "Views/Common/NameDirection.h"
 #include "Views/Common/PageFocusPolicy.h"
 #include "Views/Common/WheelPolicy.h"
 #include "Views/Investments/InvestmentsRegistration.h"
@@ -506,9 +507,11 @@ void MainWindow::updateTitle() {
             place = selection->label().value_or(QString());
         }
     }
-    // A read-only window looks like the writable one; its title tells them apart.
-    const QString vault = m_state.isVaultReadOnly() ? vaultName + QStringLiteral(" (Read-Only)") : vaultName;
-    setWindowTitle(place.isEmpty() ? vault : place + QStringLiteral(" \u2014 ") + vault);
+    // A read-only window looks like the writable one; its title tells them apart. A name written
+    // right to left stands as one unit, so that the title's parts keep their order around it.
+    const QString vault = m_state.isVaultReadOnly() ? isolatedName(vaultName) + QStringLiteral(" (Read-Only)")
+                                                    : isolatedName(vaultName);
+    setWindowTitle(place.isEmpty() ? vault : isolatedName(place) + QStringLiteral(" \u2014 ") + vault);
 }
 
 void MainWindow::openSettings() {
