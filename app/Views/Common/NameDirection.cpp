@@ -1,6 +1,7 @@
 #include "Views/Common/NameDirection.h"
 
 #include <QFontMetrics>
+#include <QWidget>
 
 namespace quillfen {
 
@@ -31,6 +32,11 @@ QString elidedName(const QFontMetrics& metrics, const QString& name, int width) 
     // The ellipsis goes after the last letter kept, in the order the name is written; laid out in
     // the name's own direction it stands at the name's end.
     return isolatedName(metrics.elidedText(name, Qt::ElideRight, width));
+}
+
+Qt::Alignment leadingEdge(const QWidget& widget, Qt::Alignment alignment) {
+    const Qt::Alignment leading = widget.layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    return leading | Qt::AlignAbsolute | (alignment & Qt::AlignVertical_Mask);
 }
 
 QString withoutIsolates(QString text) {

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QFontMetrics;
+class QWidget;
 
 namespace quillfen {
 
@@ -27,6 +28,9 @@ namespace quillfen {
 // The name shortened at its end with an ellipsis to fit `width`, whole where it fits, as one unit
 // laid out in its own direction (isolatedName).
 [[nodiscard]] QString elidedName(const QFontMetrics& metrics, const QString& name, int width);
+// The alignment that puts a text at the leading edge of `widget`'s layout whichever way the text is
+// written (a label aligns a text by the text's own direction), with the alignment's own vertical part.
+[[nodiscard]] Qt::Alignment leadingEdge(const QWidget& widget, Qt::Alignment alignment);
 // `text` without the marks isolatedName puts around a name: what it shows, as it reads.
 [[nodiscard]] QString withoutIsolates(QString text);
 

@@ -1,6 +1,7 @@
 #include "Views/Common/NameLabel.h"
 
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/NameDirection.h"
 
 #include <QEvent>
 #include <QResizeEvent>
@@ -17,10 +18,7 @@ NameLabel::NameLabel(const QString& name, QWidget* parent) : QLabel(parent) {
 
 // A label lays its text out in the text's own direction, and would also align a name written right
 // to left by it (to the right, here); a name starts where the layout's names start.
-void NameLabel::alignToLeadingEdge() {
-    const Qt::Alignment leading = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
-    setAlignment(leading | Qt::AlignAbsolute | (alignment() & Qt::AlignVertical_Mask));
-}
+void NameLabel::alignToLeadingEdge() { setAlignment(leadingEdge(*this, alignment())); }
 
 void NameLabel::setName(const QString& name) {
     m_name = name;
