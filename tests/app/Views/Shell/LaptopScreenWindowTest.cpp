@@ -1,8 +1,7 @@
 // The window on a screen smaller than its least size, and on one that holds it, each test in a
 // process started on its screen (TestScreenProcess.h).
 
-#include "AppTestSupport.h"
-#include "ScreenFitChecks.h"
+#include "HouseholdWindowTestSupport.h"
 #include "SheetScreenshotSupport.h"
 #include "TestScreenProcess.h"
 #include "Views/Ledger/RegisterView.h"
@@ -37,20 +36,12 @@ QRect inPixels(const QRect& points, qreal pixelsPerPoint) {
                  QSize(pixels(points.width()), pixels(points.height())));
 }
 
-class LaptopScreenWindowTest : public ::testing::Test {
+class LaptopScreenWindowTest : public quillfen::testing::HouseholdWindowTest {
 protected:
     // The window as the application opens it on its screen, with the sample household and an
     // account in the millions.
-    void showHousehold() {
-        m_fixture.preferences().setAcceptedAgreementVersion(QStringLiteral("1.0"));
-        m_fixture.preferences().setCheckForUpdatesOnLaunch(false);
-        m_fixture.preferences().setBackupOnLaunch(false);
-        m_fixture.preferences().setRefreshQuotesOnLaunch(false);
-        m_window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_fixture.state().hasVault(); }));
-        m_fixture.attachInMemoryVault();
-        ASSERT_TRUE(m_fixture.vault().seedSampleDataIfEmpty());
+    void showHouseholdInMillions() {
+        showHousehold(std::nullopt);
         m_millions = m_fixture.addAccount(QStringLiteral("Estate Holding Account"), ledra::AccountType::savings,
                                           12'350'281_dollars);
         ASSERT_TRUE(m_fixture.waitFor([&] {
@@ -61,13 +52,6 @@ protected:
         }));
         QApplication::setActiveWindow(&m_window);
         settle();
-    }
-
-    static void settle() {
-        for (int i = 0; i < 4; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
     }
 
     // New Transaction opened by its shortcut from the account's register.
@@ -81,8 +65,6 @@ protected:
 
     QScrollArea* detailScroll() { return m_window.findChild<QScrollArea*>(QStringLiteral("detailScroll")); }
 
-    quillfen::testing::AppStateFixture m_fixture{false};
-    MainWindow m_window{m_fixture.state(), m_fixture.preferences()};
     QString m_millions;
 };
 
@@ -96,7 +78,7 @@ TEST_F(LaptopScreenWindowTest, TheWindowAndNewTransactionKeepToALaptopScreenAt15
     const qreal scale = 1.5;
     ASSERT_EQ(m_window.screen()->devicePixelRatio(), scale);
     const QRect screen(0, 0, kLaptopAt150.widthPixels, kLaptopAt150.heightPixels);
-    showHousehold();
+    showHouseholdInMillions();
 
     EXPECT_TRUE(screen.contains(inPixels(m_window.frameGeometry(), scale)))
         << "the window's frame in pixels: " << inPixels(m_window.frameGeometry(), scale).width() << "x"
@@ -160,7 +142,7 @@ TEST_F(LaptopScreenWindowTest, TheWindowAndNewTransactionKeepToALaptopScreenAt15
 TEST_F(LaptopScreenWindowTest, NothingScrollsWhereTheScreenHoldsTheLeastWindow) {
     if (!onScreen(kDesktopScreen))
         return;
-    showHousehold();
+    showHouseholdInMillions();
     EXPECT_EQ(m_window.minimumSize(), MainWindow::kMinimumSize);
     m_window.resize(MainWindow::kMinimumSize);
     m_fixture.state().setSelection(SidebarDestination::account(m_millions));
