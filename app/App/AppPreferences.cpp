@@ -245,6 +245,16 @@ void AppPreferences::setWindowPlacement(const WindowPlacement& placement) {
     writeTextOrRemove(kWindowScreenKey, placement.screenName);
 }
 
+std::optional<int> AppPreferences::sidebarWidth() const {
+    bool read = false;
+    const int width = m_settings.value(keyName(kSidebarWidthKey)).toInt(&read);
+    if (!read || width <= 0)
+        return std::nullopt;
+    return width;
+}
+
+void AppPreferences::setSidebarWidth(int width) { m_settings.setValue(keyName(kSidebarWidthKey), width); }
+
 bool AppPreferences::readBool(const char* key, bool fallback) const {
     const QVariant stored = m_settings.value(keyName(key));
     if (!stored.isValid()) return fallback;

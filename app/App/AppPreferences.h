@@ -38,6 +38,7 @@ public:
     static constexpr const char* kWindowGeometryKey = "quillfen.window.normalGeometry";
     static constexpr const char* kWindowMaximizedKey = "quillfen.window.maximized";
     static constexpr const char* kWindowScreenKey = "quillfen.window.screen";
+    static constexpr const char* kSidebarWidthKey = "quillfen.window.sidebarWidth";
 
     // A stored backup count below 1 (or none at all) means "keep 10".
     static constexpr int kDefaultMaxRollingBackups = 10;
@@ -139,6 +140,10 @@ public:
     // None until a window was left, or when the stored rectangle is empty or unreadable.
     [[nodiscard]] std::optional<WindowPlacement> windowPlacement() const;
     void setWindowPlacement(const WindowPlacement& placement);
+    // How wide the user left the main window's sidebar; none until the user widened or narrowed
+    // it, or when the stored width is no width.
+    [[nodiscard]] std::optional<int> sidebarWidth() const;
+    void setSidebarWidth(int width);
 
     // Writes pending changes to disk; true when the store is in good order.
     bool sync();

@@ -19,19 +19,23 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace quillfen::testing {
 
 class HouseholdWindowTest : public ::testing::Test {
 protected:
-    // The window shown on the sample household with the long names and the mortgage added.
-    void showHousehold() {
+    // The window shown on the sample household with the long names and the mortgage added, at
+    // `size`, or none for the size the application opens it at on its screen.
+    void showHousehold(std::optional<QSize> size = MainWindow::kMinimumSize) {
         m_fixture.preferences().setAcceptedAgreementVersion(QStringLiteral("1.0"));
         m_fixture.preferences().setCheckForUpdatesOnLaunch(false);
         m_fixture.preferences().setBackupOnLaunch(false);
         m_fixture.preferences().setRefreshQuotesOnLaunch(false);
-        m_window.resize(MainWindow::kMinimumSize);
+        if (size)
+            m_window.resize(*size);
         m_window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_fixture.state().hasVault(); }));

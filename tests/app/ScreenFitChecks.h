@@ -6,6 +6,7 @@
 // ellipsis, and nothing in a scrolling column running past its right edge.
 
 #include "Views/Common/ChartBuilders.h"
+#include "Views/Common/NameDirection.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -351,7 +352,7 @@ inline void expectLabelsAndButtonsWhole(const QWidget& within, const std::string
         const auto* tool = qobject_cast<const QToolButton*>(button);
         if (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
             continue;
-        const QString text = QString(button->text()).remove(QLatin1Char('&'));
+        const QString text = withoutIsolates(QString(button->text()).remove(QLatin1Char('&')));
         const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
         EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(text) + icon + 8) << "cut: " << named;
         // A name shortened on a button (a command's own "…" is no shortening).

@@ -1,6 +1,7 @@
 #include "Views/Common/FormWidgets.h"
 
 #include "Views/Common/DateField.h"
+#include "Views/Common/NameDirection.h"
 #include "Views/Common/SheetPlacement.h"
 #include "Views/Common/WidgetSync.h"
 
@@ -14,6 +15,7 @@
 #include <QCompleter>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QFont>
 #include <QFormLayout>
 #include <QFrame>
@@ -75,27 +77,51 @@ protected:
     }
 };
 
-// Over a searchable picker's line while the caret is elsewhere: the chosen name shortened at its end
-// with an ellipsis where the line is too narrow for it, which the line itself would cut mid-letter.
-// The whole name is the picker's tool tip and its "wholeName", what shows its "shownName".
+// Over a searchable picker's line, or a field holding a name, while the user is not editing it:
+// the name shortened at its end with an ellipsis where the line is too narrow for it, which the
+// line itself would cut mid-letter. Editing starts with a click in the line or a key that types or
+// moves the caret, and ends when the line is left or the program sets its text (a choice made in
+// the picker's list, which leaves the caret in the line). The whole name is the tool tip of the
+// picker (or the field) and its "wholeName", what shows its "shownName".
 class ShortenedNameOver : public QWidget {
 public:
-    ShortenedNameOver(QComboBox* picker, QLineEdit* line) : QWidget(line), m_picker(picker), m_line(line) {
+    ShortenedNameOver(QWidget* owner, QLineEdit* line)
+        : QWidget(line), m_owner(owner), m_line(line), m_ownToolTip(owner->toolTip()) {
         setObjectName(QStringLiteral("shortenedName"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         hide();
         line->installEventFilter(this);
-        QObject::connect(line, &QLineEdit::textChanged, this, &ShortenedNameOver::follow);
+        QObject::connect(line, &QLineEdit::textChanged, this, [this] {
+            // The program's setText leaves the line unmodified; typing does not.
+            if (!m_line->isModified())
+                m_editing = false;
+            follow();
+        });
+        QObject::connect(line, &QLineEdit::textEdited, this, [this] { startEditing(); });
+        QObject::connect(line, &QLineEdit::selectionChanged, this, [this] { update(); });
         follow();
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            startEditing();
+            break;
+        case QEvent::KeyPress:
+            if (movesCaretOrTypes(*static_cast<QKeyEvent*>(event)))
+                startEditing();
+            break;
+        case QEvent::FocusOut:
+            if (const auto reason = static_cast<QFocusEvent*>(event)->reason();
+                reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                m_editing = false;
+            follow();
+            break;
         case QEvent::Resize:
         case QEvent::Show:
         case QEvent::FocusIn:
-        case QEvent::FocusOut:
         case QEvent::FontChange:
         case QEvent::EnabledChange:
             follow();
@@ -110,35 +136,82 @@ protected:
         QPainter painter(this);
         const QPalette palette = m_line->palette();
         painter.fillRect(rect(), palette.base());
-        painter.setPen(palette.color(QPalette::Text));
         painter.setFont(m_line->font());
-        painter.drawText(textRoom(), Qt::AlignLeft | Qt::AlignVCenter, m_shown);
+        // The whole text selected, as a line the keyboard moves into has it: what is typed takes
+        // its place.
+        const bool selected = m_line->hasFocus() && !m_line->text().isEmpty() &&
+                              m_line->selectedText().size() == m_line->text().size();
+        const QRect room = textRoom().translated(-pos());
+        if (selected) {
+            const int width = std::min(room.width(), QFontMetrics(m_line->font()).horizontalAdvance(m_shown));
+            painter.fillRect(QRect(room.left(), room.top() + 1, width, room.height() - 2), palette.highlight());
+        }
+        painter.setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, m_shown);
     }
 
 private:
+    // Keys that move through the dialog or a picker's choices, rather than through the text.
+    static bool movesCaretOrTypes(const QKeyEvent& key) {
+        switch (key.key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_Meta:
+            return false;
+        default:
+            return true;
+        }
+    }
+
     // Where the line draws its text: inside its text margins and the two pixels it keeps at each side.
     [[nodiscard]] QRect textRoom() const {
         return m_line->rect().marginsRemoved(m_line->textMargins()).adjusted(2, 0, -2, 0);
+    }
+
+    void startEditing() {
+        if (m_editing)
+            return;
+        m_editing = true;
+        follow();
     }
 
     void follow() {
         const QString name = m_line->text();
         const QFontMetrics metrics(m_line->font());
         const int room = textRoom().width();
-        const bool shortened = !m_line->hasFocus() && metrics.horizontalAdvance(name) > room;
-        m_shown = shortened ? metrics.elidedText(name, Qt::ElideRight, room) : name;
-        m_picker->setProperty("wholeName", name);
-        m_picker->setProperty("shownName", m_shown);
+        const bool shortened = !m_editing && metrics.horizontalAdvance(name) > room;
+        m_shown = shortened ? elidedName(metrics, name, room) : name;
+        m_owner->setProperty("wholeName", name);
+        m_owner->setProperty("shownName", withoutIsolates(m_shown));
+        // A picker's tool tip is its whole name whatever shows (WholeNameTip); a field's own tip
+        // comes back once its text shows whole.
         if (shortened)
-            m_picker->setToolTip(plainToolTip(name));
-        setGeometry(m_line->rect());
+            m_owner->setToolTip(plainToolTip(name));
+        else if (m_owner == m_line)
+            m_owner->setToolTip(m_ownToolTip);
+        // Inside the field's frame, which stays drawn around it.
+        const int frame =
+            m_line->hasFrame() ? m_line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_line) : 0;
+        setGeometry(m_line->rect().adjusted(frame, frame, -frame, -frame));
         setVisible(shortened);
         update();
     }
 
-    QComboBox* m_picker;
+    QWidget* m_owner;
     QLineEdit* m_line;
+    QString m_ownToolTip;
     QString m_shown;
+    bool m_editing = false;
 };
 
 // A field or searchable picker that is left shows the start of a name too long for it, wherever
@@ -303,7 +376,17 @@ public:
         }
         if (!bounded)
             most = wanted;
-        m_sheet->setFixedSize(width, std::clamp(wanted, least, std::max(least, most)));
+        int height = std::clamp(wanted, least, std::max(least, most));
+        // The size the sheet was built at gives way to a screen that holds less (a laptop at a large
+        // scale): its form scrolls there, and its buttons stay on the screen. Never below what the
+        // sheet's column needs around the form.
+        const QSize onScreen = largestOnScreen(room);
+        if (height > onScreen.height() || width > onScreen.width()) {
+            const QSize needed = m_sheet->layout() ? m_sheet->layout()->totalMinimumSize() : QSize();
+            height = std::max(std::min(height, onScreen.height()), needed.height());
+            width = std::max(std::min(width, onScreen.width()), needed.width());
+        }
+        m_sheet->setFixedSize(width, height);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -529,6 +612,13 @@ void makeSearchable(QComboBox* picker, std::function<QStringList(const QString& 
                      [offered, ranked = std::move(ranked)](const QString& typed) { offered->setStringList(ranked(typed)); });
 }
 
+void shortenLongName(QLineEdit* field) {
+    if (!field || field->findChild<QWidget*>(QStringLiteral("shortenedName"), Qt::FindDirectChildrenOnly))
+        return;
+    showTextStart(field);
+    (void)new ShortenedNameOver(field, field);
+}
+
 void showTextStart(QLineEdit* field) {
     if (!field || field->property(kShowsStartProperty).toBool())
         return;
@@ -637,8 +727,8 @@ private:
     void showFitting() {
         const int padding = this->padding();
         const QString fitting = testAttribute(Qt::WA_Resized)
-                                    ? fontMetrics().elidedText(m_name, Qt::ElideRight, std::max(0, width() - padding))
-                                    : m_name;
+                                    ? elidedName(fontMetrics(), m_name, std::max(0, width() - padding))
+                                    : isolatedName(m_name);
         if (plainMenuText(fitting) != text())
             setText(plainMenuText(fitting));
     }

@@ -85,13 +85,18 @@ void refitHeightToForm(QWidget* sheet);
 // Makes a picker of names typeable: what is typed lists the choices containing it anywhere, in
 // any case ("groc" finds "Food : Groceries"), and choosing one selects it as the list does
 // (currentIndexChanged and activated). Text that names no choice goes back to the chosen one
-// when the field is left; nothing typed is ever added as a choice. While the caret is elsewhere a
-// chosen name too long for the closed picker shows shortened at its end with an ellipsis, the whole
-// name its tool tip.
+// when the field is left; nothing typed is ever added as a choice. While the user is not typing in
+// it (the caret elsewhere, or a name just chosen) a chosen name too long for the closed picker
+// shows shortened at its end with an ellipsis, the whole name its tool tip.
 void makeSearchable(QComboBox* picker);
 // The same, offering for the typed text the choices `ranked` names (the picker's own texts, best
 // first) in that order, so that Down and Return take the best match rather than the first in the list.
 void makeSearchable(QComboBox* picker, std::function<QStringList(const QString& typed)> ranked);
+// A field holding a name (a payee) shows a name too long for it shortened at its end with an
+// ellipsis, the whole name its tool tip, while the user is not editing it; a click or a key that
+// types or moves the caret shows the whole text to edit. Its "wholeName" and "shownName" say what
+// it holds and what shows. It shows the text's start (showTextStart).
+void shortenLongName(QLineEdit* field);
 // A line whose text is wider than it shows the text's start, not its end: when the screen sets
 // the text while the user is elsewhere, and once the user leaves it, wherever the caret was.
 // Every sheet's lines do so (SheetFrame); a screen calls it for its own.

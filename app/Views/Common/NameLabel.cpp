@@ -1,6 +1,7 @@
 #include "Views/Common/NameLabel.h"
 
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/NameDirection.h"
 
 #include <QEvent>
 #include <QResizeEvent>
@@ -11,8 +12,13 @@ namespace quillfen {
 
 NameLabel::NameLabel(const QString& name, QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
+    alignToLeadingEdge();
     setName(name);
 }
+
+// A label lays its text out in the text's own direction, and would also align a name written right
+// to left by it (to the right, here); a name starts where the layout's names start.
+void NameLabel::alignToLeadingEdge() { setAlignment(leadingEdge(*this, alignment())); }
 
 void NameLabel::setName(const QString& name) {
     m_name = name;
@@ -51,6 +57,8 @@ void NameLabel::changeEvent(QEvent* event) {
         updateGeometry();
         showFitting();
     }
+    if (event->type() == QEvent::LayoutDirectionChange)
+        alignToLeadingEdge();
 }
 
 // The whole name until a layout has given the label its width. The ellipsis is placed in

@@ -1,6 +1,7 @@
 #include "Views/Common/NamePicker.h"
 
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/NameDirection.h"
 
 #include <QAbstractItemModel>
 #include <QStyleOptionComboBox>
@@ -47,9 +48,9 @@ void NamePicker::paintEvent(QPaintEvent* event) {
     int room = field.width() - 2;
     if (!option.currentIcon.isNull())
         room -= option.iconSize.width() + 4;
-    option.currentText = fontMetrics().elidedText(name, Qt::ElideRight, std::max(0, room));
+    option.currentText = elidedName(fontMetrics(), name, std::max(0, room));
     setProperty("wholeName", name);
-    setProperty("shownName", option.currentText);
+    setProperty("shownName", withoutIsolates(option.currentText));
     // A screen may fill the picker with its signals blocked.
     if (const QString tip = plainToolTip(name); toolTip() != tip)
         setToolTip(tip);

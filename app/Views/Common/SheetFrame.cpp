@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QSlider>
 #include <QTabBar>
@@ -488,9 +489,17 @@ void SheetFrame::keepOnScreen(bool opening) {
             }
         }
     }
+    // No sheet is larger than its screen holds (a laptop at a large scale): one built larger gives
+    // way to it, and is placed at the size it takes.
+    QSize size = this->size();
+    if (!m_fittingOnScreen) {
+        const QSize onScreen = largestOnScreen(room);
+        if (size.width() > onScreen.width() || size.height() > onScreen.height())
+            size = fitOnScreen(onScreen);
+    }
     // Centred on its window, at the size the sheet has taken for its form: the dialog centred it
     // at the size it had before it fitted itself.
-    QRect inside = geometry();
+    QRect inside(geometry().topLeft(), size);
     if (room.owner.isValid() && !m_movedByUser)
         inside.moveCenter(room.owner.center());
     if (room.available.isValid())
@@ -501,6 +510,105 @@ void SheetFrame::keepOnScreen(bool opening) {
     if (target != pos())
         move(target);
     m_placedAt = pos();
+}
+
+QSize SheetFrame::fitOnScreen(QSize onScreen) {
+    const QScopedValueRollback<bool> fitting(m_fittingOnScreen, true);
+    // Where the sheet stands now is where it put itself, not where the user moved it.
+    m_placedAt = pos();
+    QSize needed = layout() ? layout()->totalMinimumSize() : minimumSizeHint();
+    if (needed.width() > onScreen.width() || needed.height() > onScreen.height()) {
+        scrollBodyWithin();
+        if (layout())
+            needed = layout()->totalMinimumSize();
+    }
+    const QSize fitted = size().boundedTo(onScreen).expandedTo(needed);
+    if (minimumSize() == maximumSize()) {
+        setFixedSize(fitted);
+    } else {
+        setMinimumSize(minimumSize().boundedTo(fitted));
+        resize(fitted);
+    }
+    return fitted;
+}
+
+namespace {
+
+bool holdsButtonBox(QLayoutItem* item) {
+    if (QWidget* widget = item->widget())
+        return qobject_cast<QDialogButtonBox*>(widget) || widget->findChild<QDialogButtonBox*>();
+    if (QLayout* inner = item->layout()) {
+        for (int i = 0; i < inner->count(); ++i)
+            if (holdsButtonBox(inner->itemAt(i)))
+                return true;
+    }
+    return false;
+}
+
+bool isDivider(QLayoutItem* item) {
+    const auto* line = qobject_cast<const QFrame*>(item->widget());
+    return line && line->frameShape() == QFrame::HLine;
+}
+
+} // namespace
+
+void SheetFrame::scrollBodyWithin() {
+    auto* column = qobject_cast<QBoxLayout*>(layout());
+    if (!column || column->direction() != QBoxLayout::TopToBottom ||
+        findChild<QScrollArea*>(QStringLiteral("sheetBodyScroll"), Qt::FindDirectChildrenOnly))
+        return;
+    // The button row stays below the scrolling part: the last item holding the sheet's button box,
+    // with the divider above it and whatever follows it. A sheet whose one item holds it all
+    // scrolls whole.
+    int footer = column->count();
+    for (int i = column->count() - 1; i > 0; --i) {
+        if (holdsButtonBox(column->itemAt(i))) {
+            footer = i;
+            break;
+        }
+    }
+    if (footer < column->count() && footer > 1 && isDivider(column->itemAt(footer - 1)))
+        --footer;
+    std::vector<QLayoutItem*> tail;
+    while (column->count() > footer)
+        tail.push_back(column->takeAt(footer));
+    const QMargins margins = column->contentsMargins();
+    column->setContentsMargins(margins.left(), margins.top(), margins.right(), tail.empty() ? margins.bottom() : 0);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("sheetBodyScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("sheetBody"));
+    // The body takes the sheet's own column with every widget in it, so that what the sheet adds
+    // to its column later lands in the body too.
+    body->setLayout(column);
+    scroll->setWidget(body);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(column->spacing());
+    outer->addWidget(scroll, 1);
+    if (!tail.empty()) {
+        auto* buttons = new QWidget(this);
+        buttons->setObjectName(QStringLiteral("sheetFooter"));
+        auto* rows = new QVBoxLayout(buttons);
+        rows->setContentsMargins(margins.left(), 0, margins.right(), margins.bottom());
+        rows->setSpacing(column->spacing());
+        for (QLayoutItem* item : tail) {
+            if (QWidget* widget = item->widget()) {
+                rows->addWidget(widget);
+                delete item;
+            } else if (QLayout* inner = item->layout()) {
+                rows->addLayout(inner);
+            } else {
+                rows->addItem(item);
+            }
+        }
+        outer->addWidget(buttons);
+    }
 }
 
 void SheetFrame::markUnchanged() { m_touched.clear(); }

@@ -28,7 +28,9 @@ class DateField;
 //   presses the default button, Return in a multi-line text is a new line;
 // - a sheet whose form sits in a scroll area of its own column is as tall as its form needs, never
 //   shorter than it was built, and scrolls only when the window (or the screen) leaves too little
-//   room; no sheet is taller than the screen holds, and each is placed so that all of it shows;
+//   room; no sheet is larger than the screen holds, whatever size it was built at: its form
+//   scrolls, and a sheet with no scrolling form gets one, all but its button row put in a scroll
+//   area, so that its buttons stay on the screen; each is placed so that all of it shows;
 // - Tab runs through every grid of fields row by row, in the order the grid is read, and through
 //   the sheet from top to bottom (what stands above the fields, the fields, the buttons), whatever
 //   order they were made in (followReadingOrder, followLayoutOrder);
@@ -116,6 +118,11 @@ private:
     // onto it when it is shown or grows past its edge (centred on a tall window, it would run past
     // the screen's bottom).
     void keepOnScreen(bool opening);
+    // Makes a sheet larger than its screen holds (`onScreen`) as large as the screen holds, its
+    // form scrolling; one whose own least size the screen cannot hold has all but its button row
+    // put in a scroll area first (scrollBodyWithin). Returns the size it takes.
+    QSize fitOnScreen(QSize onScreen);
+    void scrollBodyWithin();
     // What each field showed, kept beside a guard so that a later widget at the same address is
     // not taken for it.
     struct FieldState {
@@ -135,6 +142,7 @@ private:
     // Where the sheet last put itself, and whether the user has moved it since it opened.
     std::optional<QPoint> m_placedAt;
     bool m_movedByUser = false;
+    bool m_fittingOnScreen = false;
     bool m_tidying = false;
     // The fields the user has put input into, with what each showed just before the first.
     std::map<const QWidget*, FieldState> m_touched;

@@ -49,6 +49,17 @@ QSize largestSheet(const SheetRoom& room) {
     return largest.expandedTo(QSize(1, 1));
 }
 
+QSize largestOnScreen(const SheetRoom& room) {
+    QSize largest(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (!room.available.isValid() || !room.owner.isValid())
+        return largest;
+    if (room.owner.width() <= room.available.width())
+        largest.setWidth(std::max(1, room.available.width() - room.decoration.left() - room.decoration.right()));
+    if (room.owner.height() <= room.available.height())
+        largest.setHeight(std::max(1, room.available.height() - room.decoration.top() - room.decoration.bottom()));
+    return largest;
+}
+
 QRect placedOnScreen(const QRect& frame, const QRect& available) {
     if (!available.isValid())
         return frame;

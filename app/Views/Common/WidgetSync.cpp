@@ -1,6 +1,7 @@
 #include "Views/Common/WidgetSync.h"
 
 #include "Models/Values/LocalDate.h"
+#include "Views/Common/NameDirection.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -13,6 +14,8 @@ namespace quillfen {
 QLabel* makePlainLabel(const QString& text, const QString& objectName, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
+    // Stored text starts where the layout's texts start, whichever way it is written.
+    label->setAlignment(leadingEdge(*label, label->alignment()));
     label->setText(text);
     if (!objectName.isEmpty()) label->setObjectName(objectName);
     return label;

@@ -18,7 +18,8 @@ namespace quillfen {
 // alone when it already shows the value, so that redrawing after every change never moves the
 // cursor of a field the user is typing in, and never echoes a change back to the view model.
 
-// A label that shows data: always plain text, never markup.
+// A label that shows data: always plain text, never markup, starting at the layout's leading edge
+// whichever way it is written.
 [[nodiscard]] QLabel* makePlainLabel(const QString& text, const QString& objectName, QWidget* parent = nullptr);
 void showText(QLineEdit* field, const QString& text);
 void showText(QPlainTextEdit* field, const QString& text);

@@ -96,7 +96,8 @@ void StatementReviewCard::build() {
     m_payee->setPlaceholderText(QStringLiteral("Payee"));
     m_payee->setMinimumWidth(200);
     m_payee->setMaximumWidth(260);
-    showTextStart(m_payee);
+    // Beside a wide category picker a long payee gives way, whole once the user edits it.
+    shortenLongName(m_payee);
     connect(m_payee, &QLineEdit::returnPressed, this, &StatementReviewCard::saveEdits);
     connect(m_payee, &QLineEdit::textChanged, this, &StatementReviewCard::updateDownloadedAs);
     fields->addWidget(m_payee);

@@ -2,6 +2,7 @@
 
 #include "Models/Ledger/TransactionStatus.h"
 #include "ViewModels/Ledger/RegisterTableModel.h"
+#include "Views/Common/NameDirection.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -247,7 +248,7 @@ void RegisterRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         payee.setStrikeOut(isVoid);
         painter->setFont(payee);
         painter->setPen(isVoid ? secondary : primary);
-        painter->drawText(layout.payeeRect, Qt::AlignLeft | Qt::AlignVCenter, layout.payee);
+        painter->drawText(layout.payeeRect, Qt::AlignLeft | Qt::AlignVCenter, isolatedName(layout.payee));
         if (!layout.paperclip.isEmpty())
             drawPaperclip(painter, layout.paperclip, selected ? primary : palette.color(QPalette::Highlight));
         if (!layout.reimbursable.isEmpty()) {
@@ -276,7 +277,7 @@ void RegisterRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
             painter->setFont(memoFont);
             painter->setPen(secondary);
             painter->drawText(layout.memoRect, Qt::AlignLeft | Qt::AlignVCenter,
-                              QFontMetrics(memoFont).elidedText(layout.memo, Qt::ElideRight, layout.memoRect.width()));
+                              elidedName(QFontMetrics(memoFont), layout.memo, layout.memoRect.width()));
         }
     } else if (column == Column::category) {
         const QVariant tag = index.data(RegisterTableModel::ClassificationRole);
@@ -298,14 +299,14 @@ void RegisterRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         painter->setFont(font);
         painter->setPen(isVoid ? secondary : primary);
         painter->drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
-                          fittedCategory(index.data(Qt::DisplayRole).toString(), QFontMetrics(font),
-                                         label.width()));
+                          isolatedName(fittedCategory(index.data(Qt::DisplayRole).toString(), QFontMetrics(font),
+                                                      label.width())));
         if (tag.isValid()) {
             const QFont tagFont = badgeFont(font, QFont::Normal);
             painter->setFont(tagFont);
             painter->setPen(secondary);
             painter->drawText(lines.second, Qt::AlignLeft | Qt::AlignVCenter,
-                              QFontMetrics(tagFont).elidedText(tag.toString(), Qt::ElideRight, lines.second.width()));
+                              elidedName(QFontMetrics(tagFont), tag.toString(), lines.second.width()));
         }
     } else {
         const auto status = static_cast<TransactionStatus>(index.data(RegisterTableModel::StatusRole).toInt());

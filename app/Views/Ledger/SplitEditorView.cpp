@@ -4,6 +4,7 @@
 #include "ViewModels/Ledger/CategoryRanking.h"
 
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/NamePicker.h"
 #include "Views/Ledger/AmountFieldValidator.h"
 
 #include <QComboBox>
@@ -301,10 +302,13 @@ QWidget* SplitEditorView::makeLine(int index) {
         auto* label = new QLabel(QStringLiteral("\u2691 Reimbursable"));
         label->setStyleSheet(QStringLiteral("color: teal; font-weight: 600;"));
         second->addWidget(label);
-        auto* report = new QComboBox;
+        // A long report title gives way with an ellipsis, its whole title the picker's tool tip.
+        auto* report = new NamePicker;
         report->setObjectName(QStringLiteral("splitExpenseReportPicker"));
         report->setAccessibleName(QStringLiteral("Expense Report"));
         report->setMaximumWidth(240);
+        report->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        report->setMinimumContentsLength(16);
         report->addItem(QStringLiteral("Unassigned (Pending Report)"));
         for (const auto& r : m_expenseReports)
             report->addItem(r.title, r.id);

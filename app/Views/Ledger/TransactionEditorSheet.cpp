@@ -15,6 +15,7 @@
 #include "Views/Common/FieldOverlay.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/NameLabel.h"
+#include "Views/Common/NamePicker.h"
 #include "Views/Common/WidgetSync.h"
 #include "Views/Common/WrappingCheckBox.h"
 #include "Views/Ledger/AmountFieldValidator.h"
@@ -312,7 +313,13 @@ QGroupBox* TransactionEditorSheet::makeCategorization() {
     m_reimbursable = new QCheckBox(QStringLiteral("Reimbursable Work Expense"));
     m_reimbursable->setObjectName(QStringLiteral("reimbursableToggle"));
     m_categorizationForm->addRow(m_reimbursable);
-    m_expenseReport = makePicker(QStringLiteral("expenseReportPicker"), QStringLiteral("Expense Report"));
+    // A long report title gives way with an ellipsis rather than widen the sheet or be cut.
+    auto* reportPicker = new NamePicker;
+    reportPicker->setObjectName(QStringLiteral("expenseReportPicker"));
+    reportPicker->setAccessibleName(QStringLiteral("Expense Report"));
+    reportPicker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    reportPicker->setMinimumContentsLength(20);
+    m_expenseReport = reportPicker;
     m_categorizationForm->addRow(QStringLiteral("Expense Report"), m_expenseReport);
     return m_categorization;
 }

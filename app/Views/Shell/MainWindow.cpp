@@ -7,6 +7,7 @@
 #include "Models/Ledger/AccountType.h"
 #include "Views/Common/SymbolIcon.h"
 #include "Views/Common/FocusFrame.h"
+#include "Views/Common/NameDirection.h"
 #include "Views/Common/PageFocusPolicy.h"
 #include "Views/Common/TabPolicy.h"
 #include "Views/Common/WheelPolicy.h"
@@ -30,6 +31,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -37,6 +39,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -56,6 +59,7 @@ constexpr int kFreedPagesDelayMilliseconds = 500;
 constexpr int kPrepareAheadDelayMilliseconds = 500;
 
 constexpr int kSidebarWidth = 290;
+constexpr int kLeastSidebarWidth = 220;
 
 bool showsPortfolio(ledra::AccountType type) { return ledra::group(type) == ledra::AccountGroup::investments; }
 
@@ -125,11 +129,28 @@ MainWindow::MainWindow(AppState& state, AppPreferences& preferences, QWidget* pa
             [this] { VaultFilePanels::chooseAndCreateVault(m_state, this); });
 
     m_sidebar = new SidebarView(m_state);
-    m_sidebar->setMinimumWidth(220);
+    m_sidebar->setMinimumWidth(kLeastSidebarWidth);
     m_detailArea = new QWidget;
     m_detailArea->setObjectName(QStringLiteral("detailArea"));
     auto* detailLayout = new QVBoxLayout(m_detailArea);
     detailLayout->setContentsMargins(0, 0, 0, 0);
+    // The page is laid out no smaller than the least window lays it out, where every screen is made
+    // to show its figures whole: on a screen smaller than that window the page scrolls within the
+    // room it has rather than cut them. Elsewhere the page fills the area and nothing scrolls.
+    m_detailScroll = new QScrollArea;
+    m_detailScroll->setObjectName(QStringLiteral("detailScroll"));
+    m_detailScroll->setFrameShape(QFrame::NoFrame);
+    m_detailScroll->setFocusPolicy(Qt::NoFocus);
+    m_detailPage = new QWidget;
+    m_detailPage->setObjectName(QStringLiteral("detailPage"));
+    auto* pageLayout = new QVBoxLayout(m_detailPage);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    // Sized here rather than by the scroll area, which would give a page whose texts wrap the
+    // height they ask for at its width, and scroll it where the page itself makes room for them.
+    m_detailScroll->setWidget(m_detailPage);
+    m_detailScroll->installEventFilter(this);
+    m_detailPage->installEventFilter(this);
+    detailLayout->addWidget(m_detailScroll);
     m_splitter = new QSplitter(Qt::Horizontal);
     m_splitter->setObjectName(QStringLiteral("mainSplitter"));
     m_splitter->addWidget(m_sidebar);
@@ -138,11 +159,18 @@ MainWindow::MainWindow(AppState& state, AppPreferences& preferences, QWidget* pa
     m_splitter->setCollapsible(1, false);
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
-    m_splitter->setSizes({kSidebarWidth, kDefaultSize.width() - kSidebarWidth});
+    // The sidebar as wide as the user left it, else its own width; the handle widens it as far as
+    // the page keeps its least width beside it.
+    const int sidebarWidth = m_preferences.sidebarWidth().value_or(kSidebarWidth);
+    m_splitter->setSizes({sidebarWidth, kDefaultSize.width() - kSidebarWidth});
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
+        if (const QList<int> sizes = m_splitter->sizes(); !sizes.isEmpty() && sizes.front() > 0)
+            m_preferences.setSidebarWidth(sizes.front());
+    });
     // The sidebar keeps the width the user gave it whichever screen shows: the detail area's least
     // width is the room the least window leaves beside the sidebar, not the least its screen would
-    // like, so no screen pushes the splitter (or the window) wider. Every screen fits that room.
-    m_detailArea->setMinimumWidth(kMinimumSize.width() - kSidebarWidth - m_splitter->handleWidth());
+    // like, so no screen pushes the splitter (or the window) wider.
+    fitPageToLeastSize();
 
     m_content = new QStackedWidget;
     m_content->setObjectName(QStringLiteral("contentStack"));
@@ -203,6 +231,19 @@ void MainWindow::showEvent(QShowEvent* event) {
     // was assumed must not push the window past the screen's edge.
     m_awaitingFrame = true;
     QTimer::singleShot(0, this, &MainWindow::fitFrameOnScreen);
+    // Moved to another screen, or its screen changed (a panel added, its scale changed): the least
+    // size follows the room that screen has.
+    if (QWindow* window = windowHandle()) {
+        connect(window, &QWindow::screenChanged, this, [this](QScreen* now) {
+            disconnect(m_screenWatch);
+            if (now)
+                m_screenWatch =
+                    connect(now, &QScreen::availableGeometryChanged, this, &MainWindow::fitLeastSizeToScreen);
+            fitLeastSizeToScreen();
+        });
+        if (QScreen* now = window->screen())
+            m_screenWatch = connect(now, &QScreen::availableGeometryChanged, this, &MainWindow::fitLeastSizeToScreen);
+    }
     // After the window is on screen, so the alert or the agreement has a window to sit on.
     QTimer::singleShot(0, this, [this] { m_state.bootstrapIfNeeded(); });
 }
@@ -240,9 +281,9 @@ bool MainWindow::restorePlacement(const QMargins& frame) {
         return false;
     std::vector<ScreenArea> areas;
     for (const QScreen* each : screens)
-        areas.push_back({each->name(), each->availableGeometry()});
+        areas.push_back({each->name(), wholePointsOf(each->availableGeometry(), each->devicePixelRatio())});
     const RestoredWindowGeometry restored = restoredWindowGeometry(*saved, areas, frame, kMinimumSize);
-    setMinimumSize(restored.least);
+    setLeastSize(restored.least);
     setScreen(screens[restored.screen]);
     setGeometry(restored.geometry);
     if (restored.maximized)
@@ -258,15 +299,63 @@ void MainWindow::keepPlacement() {
         {normalGeometry(), isMaximized(), screen() ? screen()->name() : QString()});
 }
 
+void MainWindow::setLeastSize(QSize least) {
+    m_leastSize = least;
+    setMinimumSize(least);
+    fitPageToLeastSize();
+}
+
+void MainWindow::fitLeastSizeToScreen() {
+    const QScreen* shown = screen();
+    if (!shown || isMaximized() || isFullScreen())
+        return;
+    const QRect inside = geometry();
+    const QRect outside = frameGeometry();
+    QMargins frame(inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
+                   outside.bottom() - inside.bottom());
+    if (frame.top() <= 0)
+        frame.setTop(style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const QRect area = wholePointsOf(shown->availableGeometry(), shown->devicePixelRatio());
+    const QSize room(std::max(0, area.width() - frame.left() - frame.right()),
+                     std::max(0, area.height() - frame.top() - frame.bottom()));
+    setLeastSize(kMinimumSize.boundedTo(room));
+}
+
+void MainWindow::fitPageToLeastSize() {
+    if (!m_detailArea || !m_splitter)
+        return;
+    // Where the screen holds less than the least window, the detail area gives up what it lacks.
+    const int shortfall = std::max(0, kMinimumSize.width() - m_leastSize.width());
+    m_detailArea->setMinimumWidth(std::max(0, leastPageWidth() - shortfall));
+    // What the least window leaves the page below the menus and toolbars shown now, and no less
+    // than the page's own layout needs.
+    const int around = height() - m_detailScroll->height();
+    const QSize floor(leastPageWidth(), std::max(0, kMinimumSize.height() - around));
+    const QSize size = m_detailScroll->maximumViewportSize().expandedTo(floor).expandedTo(
+        m_detailPage->minimumSizeHint());
+    if (m_detailPage->size() != size)
+        m_detailPage->resize(size);
+}
+
+int MainWindow::leastPageWidth() const { return kMinimumSize.width() - kSidebarWidth - m_splitter->handleWidth(); }
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == m_detailScroll && event->type() == QEvent::Resize) ||
+        (watched == m_detailPage && event->type() == QEvent::LayoutRequest))
+        fitPageToLeastSize();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindow::placeOnScreen(const QMargins& frame) {
     const QScreen* shown = screen();
     if (!shown) {
         resize(kDefaultSize);
-        setMinimumSize(kMinimumSize);
+        setLeastSize(kMinimumSize);
         return;
     }
-    const FirstWindowGeometry first = firstWindowGeometry(shown->availableGeometry(), frame, kDefaultSize, kMinimumSize);
-    setMinimumSize(first.least);
+    const FirstWindowGeometry first = firstWindowGeometry(
+        wholePointsOf(shown->availableGeometry(), shown->devicePixelRatio()), frame, kDefaultSize, kMinimumSize);
+    setLeastSize(first.least);
     resize(first.geometry.size());
     // A window's position is its frame's corner.
     move(first.geometry.topLeft() - QPoint(frame.left(), frame.top()));
@@ -417,7 +506,7 @@ void MainWindow::updateDetail() {
     m_detailScreen = nullptr;
     if (m_state.hasVault()) {
         m_detailScreen = makeDetailScreen();
-        m_detailArea->layout()->addWidget(m_detailScreen);
+        m_detailPage->layout()->addWidget(m_detailScreen);
         if (!m_preparedAhead && !m_prepareAheadTimer->isActive())
             m_prepareAheadTimer->start();
     }
@@ -439,9 +528,11 @@ void MainWindow::updateTitle() {
             place = selection->label().value_or(QString());
         }
     }
-    // A read-only window looks like the writable one; its title tells them apart.
-    const QString vault = m_state.isVaultReadOnly() ? vaultName + QStringLiteral(" (Read-Only)") : vaultName;
-    setWindowTitle(place.isEmpty() ? vault : place + QStringLiteral(" \u2014 ") + vault);
+    // A read-only window looks like the writable one; its title tells them apart. A name written
+    // right to left stands as one unit, so that the title's parts keep their order around it.
+    const QString vault = m_state.isVaultReadOnly() ? isolatedName(vaultName) + QStringLiteral(" (Read-Only)")
+                                                    : isolatedName(vaultName);
+    setWindowTitle(place.isEmpty() ? vault : isolatedName(place) + QStringLiteral(" \u2014 ") + vault);
 }
 
 void MainWindow::openSettings() {

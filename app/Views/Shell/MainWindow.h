@@ -14,6 +14,7 @@ class QAction;
 class QDialog;
 class QLabel;
 class QMessageBox;
+class QScrollArea;
 class QSplitter;
 class QStackedWidget;
 class QTimer;
@@ -62,6 +63,7 @@ public:
     [[nodiscard]] QDialog* presentedSheet(AppSheet sheet) const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -78,6 +80,14 @@ private:
     bool restorePlacement(const QMargins& frame);
     // Keeps where the window is now, for the next start.
     void keepPlacement();
+    // The least size the window keeps: kMinimumSize, or what its screen holds where that is less.
+    void setLeastSize(QSize least);
+    // The least size again for the screen the window is on now, with the frame it has.
+    void fitLeastSizeToScreen();
+    // The least room the page is laid out in, and the least width the detail area keeps beside the
+    // sidebar, for the least size the window keeps now.
+    void fitPageToLeastSize();
+    [[nodiscard]] int leastPageWidth() const;
     void buildToolBar();
     void updateContent();
     void updateDetail();
@@ -116,6 +126,10 @@ private:
     QSplitter* m_splitter = nullptr;
     SidebarView* m_sidebar = nullptr;
     QWidget* m_detailArea = nullptr;
+    QScrollArea* m_detailScroll = nullptr;
+    QWidget* m_detailPage = nullptr;
+    QSize m_leastSize = kMinimumSize;
+    QMetaObject::Connection m_screenWatch;
     QPointer<QWidget> m_detailScreen;
     QString m_detailKey;
     // Hands the pages a left screen freed back to the system once the next screen has settled.

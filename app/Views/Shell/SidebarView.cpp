@@ -2,6 +2,7 @@
 
 #include "App/AppState.h"
 #include "ViewModels/Shell/SidebarModel.h"
+#include "Views/Common/NameItemDelegate.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -21,6 +22,8 @@ SidebarView::SidebarView(AppState& state, QWidget* parent) : QTreeView(parent), 
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setIndentation(12);
     setTextElideMode(Qt::ElideRight);
+    // An account's name written right to left gives way at its end, which is its left side.
+    setItemDelegate(new NameItemDelegate(this));
     setStyleSheet(QStringLiteral("QTreeView::item { padding: 3px 2px; }"));
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(static_cast<int>(SidebarModel::Column::name), QHeaderView::Stretch);

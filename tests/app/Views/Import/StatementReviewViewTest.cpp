@@ -12,6 +12,7 @@
 #include "Views/Import/StatementReviewCard.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -461,3 +462,41 @@ TEST_F(StatementReviewViewTest, ScreenshotOfTheQueue) {
 }
 
 } // namespace
+
+// A payee too long for its field beside the category picker gives way with an ellipsis, its whole
+// text the field's tool tip. Tab takes the keyboard into it with the whole text selected; a key
+// that moves the caret shows it whole to edit; leaving it shortens what it holds again.
+TEST_F(StatementReviewViewTest, ALongPayeeGivesWayBesideTheCategoryPicker) {
+    const QString payee = QStringLiteral("Fatura Ödemesi Örnek Doğalgaz Dağıtım A.Ş. Abone No 4455667788");
+    const std::vector<QString> ids = stage(vault(), m_checking, {{.payee = payee, .amount = MoneyAmount::cents(-41275)}});
+    auto view = shownView(1);
+    StatementReviewCard* card = cardOf(*view, ids[0]);
+    ASSERT_NE(card, nullptr);
+    auto* field = child<QLineEdit>(*card, "payeeField");
+    const auto* shortened = field->findChild<QWidget*>(QStringLiteral("shortenedName"));
+    ASSERT_NE(shortened, nullptr);
+    const auto expectShortened = [&](const QString& whole) {
+        const QString shown = field->property("shownName").toString();
+        EXPECT_TRUE(shortened->isVisible());
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1))) << shown.toStdString();
+        EXPECT_EQ(field->toolTip(), plainToolTip(whole));
+    };
+    ASSERT_EQ(field->text(), payee);
+    expectShortened(payee);
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(view->grab().save(folder + QStringLiteral("/review-queue-long-payee.png")));
+
+    QApplication::setActiveWindow(view.get());
+    field->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    expectShortened(payee);
+    EXPECT_EQ(field->selectedText(), payee);
+    QTest::keyClick(field, Qt::Key_End);
+    EXPECT_FALSE(shortened->isVisible());
+    EXPECT_EQ(field->property("shownName").toString(), payee);
+    QTest::keyClicks(field, QStringLiteral(" Mart"));
+    QTest::keyClick(field, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    expectShortened(payee + QStringLiteral(" Mart"));
+}

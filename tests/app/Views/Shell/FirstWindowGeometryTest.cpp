@@ -6,6 +6,7 @@
 
 using quillfen::firstWindowGeometry;
 using quillfen::MainWindow;
+using quillfen::wholePointsOf;
 
 namespace {
 
@@ -39,6 +40,30 @@ TEST(FirstWindowGeometryTest, TheDefaultSizeWhereTheScreenHoldsItElseWhatItsAvai
         EXPECT_EQ(first.geometry, c.geometry);
         EXPECT_EQ(first.least, c.least);
         EXPECT_TRUE(c.available.contains(first.geometry.marginsAdded(c.frame)));
+    }
+}
+
+// A screen shown at a fractional scale reports its points rounded from its pixels; a window fills
+// only the whole points whose pixels the screen surely has, its size in pixels rounded from its
+// points. 1366 pixels at 1.5 are 910.67 points, reported as 911: the screen has at least
+// 910.5 x 1.5 = 1365.75, so 1366 pixels, and 910 points (1365 pixels) fit where 911 (1367) do not.
+TEST(FirstWindowGeometryTest, AScreenAtAFractionalScaleLendsOnlyItsWholePoints) {
+    const struct {
+        const char* screen;
+        QRect reported;
+        qreal pixelsPerPoint;
+        QRect whole;
+    } cases[] = {
+        {"1366x768 at 150 %", QRect(0, 0, 911, 512), 1.5, QRect(0, 0, 910, 512)},
+        // 768 / 1.25 = 614.4, reported 614: at least 613.5 x 1.25 = 766.9, so 767 pixels, 613 points.
+        {"1366x768 at 125 %, top panel", QRect(0, 22, 1093, 614), 1.25, QRect(0, 22, 1092, 613)},
+        {"1920x1080 at 175 %", QRect(0, 0, 1097, 617), 1.75, QRect(0, 0, 1096, 616)},
+        {"1366x768 at 200 %", QRect(0, 0, 683, 384), 2.0, QRect(0, 0, 683, 384)},
+        {"1366x768 at 100 %", QRect(0, 0, 1366, 768), 1.0, QRect(0, 0, 1366, 768)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        EXPECT_EQ(wholePointsOf(c.reported, c.pixelsPerPoint), c.whole);
     }
 }
 
