@@ -96,9 +96,13 @@ QCategoryAxis* addSeriesOnAxes(QChart* chart, const std::vector<QAbstractSeries*
 // it back in.
 void leaveOutOfLegend(QChart* chart, QAbstractSeries* series, bool leftOut = true);
 
-// The chart names what it shows: a legend at the foot when more than one named series (or bar
+// Where a chart's legend stands: at its foot, or beside its plot at the right, for a short and
+// wide strip whose height a row of legend under the dates would take from the plot.
+enum class LegendPlace { foot, beside };
+
+// The chart names what it shows: a legend in its place when more than one named series (or bar
 // set) is in the legend, otherwise no legend and `whatItShows` as its title.
-void nameSeries(QChart* chart, const QString& whatItShows);
+void nameSeries(QChart* chart, const QString& whatItShows, LegendPlace place = LegendPlace::foot);
 
 // A legend of the chart's own entries for a panel whose chart is too narrow for them in one
 // row: each entry (the colour of its series or slice beside its name as written) shows whole, and
@@ -130,6 +134,7 @@ void applyPalette(QChart* chart, const QWidget& widget);
 
 // The least height a view of the chart needs to show a plot `plotHeight` high with all that
 // stands around it whole: its axes' labels, its legend and its title, as the chart lays them out.
+// A legend beside the plot takes none of that height; the view is as tall as its entries at least.
 [[nodiscard]] int leastViewHeight(QChart* chart, int plotHeight);
 // Keeps the view at least leastViewHeight high, so a screen short of room takes it from a plot
 // that still reads rather than cutting off the labels at its foot. Call again when the chart's
