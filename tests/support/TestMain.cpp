@@ -9,6 +9,7 @@
 
 #ifdef QT_WIDGETS_LIB
 #include <QApplication>
+#include <QFontInfo>
 using TestApplication = QApplication;
 #else
 using TestApplication = QCoreApplication;
@@ -27,6 +28,20 @@ public:
         return {QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 9)};
     }
 };
+
+#ifdef QT_WIDGETS_LIB
+// A fonts file that lets through no face this machine has (Noto Sans not installed, for the runs
+// in it) leaves the screens nothing to draw in: their tests would measure text of no width. The
+// run skips then rather than report what it cannot measure.
+class FacesInstalled : public testing::Environment {
+public:
+    void SetUp() override {
+        if (QFontInfo(QApplication::font()).family().isEmpty())
+            GTEST_SKIP() << "none of the faces the fonts file " << qgetenv("FONTCONFIG_FILE").constData()
+                         << " lets through is installed";
+    }
+};
+#endif
 
 } // namespace
 
@@ -59,5 +74,8 @@ int main(int argc, char** argv) {
     // As the application does: date and number fields speak the same locale as the texts.
     ledra::LocaleFormat::applyUserLocaleToQt();
     testing::InitGoogleTest(&argc, argv);
+#ifdef QT_WIDGETS_LIB
+    testing::AddGlobalTestEnvironment(new FacesInstalled);
+#endif
     return RUN_ALL_TESTS();
 }

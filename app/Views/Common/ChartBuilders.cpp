@@ -17,6 +17,7 @@
 #include <QChartView>
 #include <QCursor>
 #include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
@@ -513,14 +514,14 @@ void leaveOutOfLegend(QChart* chart, QAbstractSeries* series, bool leftOut) {
         marker->setVisible(!leftOut);
 }
 
-void nameSeries(QChart* chart, const QString& whatItShows, LoneSeries lone) {
+void nameSeries(QChart* chart, const QString& whatItShows, LegendPlace place, LoneSeries lone) {
     int entries = 0;
     for (QLegendMarker* marker : chart->legend()->markers())
         if (!marker->series()->property(kLeftOutOfLegend).toBool() && !marker->label().isEmpty())
             ++entries;
     if (entries > 1 || (entries == 1 && lone == LoneSeries::named)) {
         chart->legend()->setVisible(true);
-        chart->legend()->setAlignment(Qt::AlignBottom);
+        chart->legend()->setAlignment(place == LegendPlace::beside ? Qt::AlignRight : Qt::AlignBottom);
         chart->setTitle(QString());
     } else {
         chart->legend()->setVisible(false);
@@ -677,7 +678,23 @@ void applyPalette(QChart* chart, const QWidget& widget) {
 
 int leastViewHeight(QChart* chart, int plotHeight) {
     // The chart's own least size is the room of everything but the plot.
-    return static_cast<int>(std::ceil(chart->effectiveSizeHint(Qt::MinimumSize).height())) + plotHeight;
+    const qreal around = chart->effectiveSizeHint(Qt::MinimumSize).height();
+    const QLegend* legend = chart->legend();
+    if (!legend->isVisible() || !(legend->alignment() & (Qt::AlignLeft | Qt::AlignRight)))
+        return static_cast<int>(std::ceil(around)) + plotHeight;
+    // Qt counts a legend beside the plot into that room as if it stood under it: the axes' room is
+    // the rest, and the chart is as tall as the legend's entries one under another, within the
+    // margins the chart's layout keeps.
+    const qreal axes = around - legend->effectiveSizeHint(Qt::MinimumSize).height();
+    qreal left = 0;
+    qreal top = 0;
+    qreal right = 0;
+    qreal bottom = 0;
+    if (const QGraphicsLayout* layout = chart->layout())
+        layout->getContentsMargins(&left, &top, &right, &bottom);
+    const qreal entries = legend->effectiveSizeHint(Qt::PreferredSize).height() + top + bottom;
+    return std::max({static_cast<int>(std::ceil(around)), static_cast<int>(std::ceil(axes)) + plotHeight,
+                     static_cast<int>(std::ceil(entries))});
 }
 
 void reservePlotHeight(QChartView* view, int plotHeight) {

@@ -97,15 +97,20 @@ QCategoryAxis* addSeriesOnAxes(QChart* chart, const std::vector<QAbstractSeries*
 // it back in.
 void leaveOutOfLegend(QChart* chart, QAbstractSeries* series, bool leftOut = true);
 
+// Where a chart's legend stands: at its foot, or beside its plot at the right, for a short and
+// wide strip whose height a row of legend under the dates would take from the plot.
+enum class LegendPlace { foot, beside };
+
 // How a chart with one series in its legend names it: by `whatItShows` as the chart's title, or by
 // the series' own name in the legend, as among the others it was drawn with (those left out by
 // leaveOutEmptyBarSets).
 enum class LoneSeries { titled, named };
 
-// The chart names what it shows: a legend at the foot when more than one named series (or bar
+// The chart names what it shows: a legend in its place when more than one named series (or bar
 // set) is in the legend, otherwise no legend and `whatItShows` as its title (or, for a lone series
 // `named`, the legend).
-void nameSeries(QChart* chart, const QString& whatItShows, LoneSeries lone = LoneSeries::titled);
+void nameSeries(QChart* chart, const QString& whatItShows, LegendPlace place = LegendPlace::foot,
+                LoneSeries lone = LoneSeries::titled);
 
 // Takes the sets with nothing to show (no value but zero) out of bars that stand side by side, so
 // that the others stand on their category's centre instead of beside the empty sets' slots. All
@@ -142,6 +147,7 @@ void applyPalette(QChart* chart, const QWidget& widget);
 
 // The least height a view of the chart needs to show a plot `plotHeight` high with all that
 // stands around it whole: its axes' labels, its legend and its title, as the chart lays them out.
+// A legend beside the plot takes none of that height; the view is as tall as its entries at least.
 [[nodiscard]] int leastViewHeight(QChart* chart, int plotHeight);
 // Keeps the view at least leastViewHeight high, so a screen short of room takes it from a plot
 // that still reads rather than cutting off the labels at its foot. Call again when the chart's

@@ -4,9 +4,11 @@
 #include "Views/Common/NameDirection.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillfen {
 
@@ -30,11 +32,28 @@ void NameLabel::setName(const QString& name) {
     showFitting();
 }
 
+// The width a line of text takes as it is drawn: its advance in fractions of a pixel, whole.
+int NameLabel::drawnWidth(const QString& shown) const {
+    return static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(shown)));
+}
+
+// The label's own indent before its text: what is set, or, with none set, half an "x" less the
+// margin on a framed label (a badge's style sheet frames it), on the side its text is aligned to.
+int NameLabel::indentRoom() const {
+    int indent = this->indent();
+    if (indent < 0)
+        indent = frameWidth() > 0 ? fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - margin() : 0;
+    return indent > 0 && (alignment() & (Qt::AlignLeft | Qt::AlignRight)) ? indent : 0;
+}
+
+// What the frame, the margin and the indent leave the text of the label's present width.
+int NameLabel::textRoom() const { return std::max(0, contentsRect().width() - 2 * margin() - indentRoom()); }
+
+// The contents margins hold the frame already (a frame is laid out as margins); the text is drawn
+// after the indent.
 QSize NameLabel::sizeShowing(const QString& shown) const {
     const QMargins margins = contentsMargins();
-    // A line's advance is rounded; the text is laid out in fractions of a pixel.
-    return {fontMetrics().horizontalAdvance(shown) + margins.left() + margins.right() +
-                2 * (margin() + frameWidth()) + 1,
+    return {drawnWidth(shown) + margins.left() + margins.right() + 2 * margin() + indentRoom(),
             QLabel::sizeHint().height()};
 }
 
@@ -61,17 +80,18 @@ void NameLabel::changeEvent(QEvent* event) {
         alignToLeadingEdge();
 }
 
-// The whole name until a layout has given the label its width. The ellipsis is placed in
-// fractions of a pixel and the line's advance is rounded: a shortened name that would run a pixel
-// past the room is shortened further.
+// The whole name until a layout has given the label its width, and whenever that width holds the
+// label's size hint; a shortened name keeps to the same room, so a label narrower than its hint
+// never shows the whole name cut at its edge.
 void NameLabel::showFitting() {
     QString fitting = m_name;
     if (testAttribute(Qt::WA_Resized)) {
-        const int room = std::max(0, contentsRect().width() - 2 * margin());
-        fitting = fontMetrics().elidedText(m_name, Qt::ElideRight, room);
-        for (int less = room - 1; less > 0 && fitting != m_name && fontMetrics().horizontalAdvance(fitting) > room;
-             --less)
-            fitting = fontMetrics().elidedText(m_name, Qt::ElideRight, less);
+        const int room = textRoom();
+        if (drawnWidth(m_name) > room) {
+            fitting = fontMetrics().elidedText(m_name, Qt::ElideRight, room);
+            for (int less = room - 1; less > 0 && drawnWidth(fitting) > room; --less)
+                fitting = fontMetrics().elidedText(m_name, Qt::ElideRight, less);
+        }
     }
     if (fitting != text())
         setText(fitting);

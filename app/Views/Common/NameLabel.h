@@ -25,6 +25,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    [[nodiscard]] int drawnWidth(const QString& shown) const;
+    [[nodiscard]] int indentRoom() const;
+    [[nodiscard]] int textRoom() const;
     [[nodiscard]] QSize sizeShowing(const QString& shown) const;
     void alignToLeadingEdge();
     void showFitting();

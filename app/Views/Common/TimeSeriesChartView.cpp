@@ -122,7 +122,8 @@ void TimeSeriesChartView::setPoints(std::vector<Point> points, const QColor& tin
     m_area->setName(m_valueName);
     m_basis->setName(basis.isEmpty() ? QString() : m_basisName);
     leaveOutOfLegend(chart(), m_basis, basis.isEmpty());
-    nameSeries(chart(), m_valueName);
+    // A strip of a chart: its legend stands beside the plot rather than take a row of its height.
+    nameSeries(chart(), m_valueName, LegendPlace::beside);
     applyPalette(chart(), *this);
     fitTicksToPlot(chart());
     if (m_plotHeights)

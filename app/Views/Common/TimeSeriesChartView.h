@@ -48,8 +48,8 @@ public:
     // How the value axis and the tool tip show figures (US dollars unless set); applies from the
     // next setPoints.
     void setAxisStyle(const AxisLabelStyle& style);
-    // The names of the line and of the basis line: with a basis, both appear in a legend; without,
-    // the line's name is the chart's title. Applies from the next setPoints.
+    // The names of the line and of the basis line: with a basis, both appear in a legend beside the
+    // plot; without, the line's name is the chart's title. Applies from the next setPoints.
     void setSeriesNames(const QString& valueName, const QString& basisName);
     // The area's fill at its top edge (fading to 0.02 at the bottom) and the line's width; applies
     // from the next setPoints.

@@ -48,9 +48,9 @@ namespace quillfen {
 namespace {
 
 const QString kUSD = QStringLiteral("USD");
-// The value chart's plot, and the least it is given on a short window so that the holdings
-// below it show whole.
-constexpr int kPlotHeight = 104;
+// The value chart's plot where the window has room (its legend stands beside it), and the least it
+// is given on a short window so that the holdings below it show whole.
+constexpr int kPlotHeight = 144;
 constexpr int kLeastPlotHeight = 64;
 constexpr int kLeastHoldingsShown = 3;
 // The room above and below a holding's two lines.
@@ -439,6 +439,12 @@ QWidget* PortfolioView::buildHoldingsTab() {
             m_rangeBar->addTab(rawValue(range));
         m_rangeBar->setCurrentIndex(1);
         top->addWidget(m_rangeBar);
+        // Beside the range, it hides the chart and, the chart hidden, shows it again under its
+        // heading: no row of its own between the chart and the holdings.
+        m_chartToggle = new QPushButton;
+        m_chartToggle->setObjectName(QStringLiteral("portfolioChartToggle"));
+        m_chartToggle->setFlat(true);
+        top->addWidget(m_chartToggle, 0, Qt::AlignTop);
         card->addLayout(top);
         m_chartStack = new QStackedWidget;
         auto* tooFew = plainLabel(QStringLiteral("Add or download quotes over multiple dates to plot your portfolio "
@@ -463,14 +469,6 @@ QWidget* PortfolioView::buildHoldingsTab() {
         });
         connect(m_chart, &TimeSeriesChartView::hoveredIndexChanged, this, [this] { refreshHistoryChart(); });
 
-        auto* headerRow = new QHBoxLayout;
-        headerRow->setContentsMargins(16, 4, 16, 4);
-        headerRow->addStretch();
-        m_chartToggle = new QPushButton;
-        m_chartToggle->setObjectName(QStringLiteral("portfolioChartToggle"));
-        m_chartToggle->setFlat(true);
-        headerRow->addWidget(m_chartToggle);
-        column->addLayout(headerRow);
         connect(m_chartToggle, &QPushButton::clicked, this, [this] {
             m_showPortfolioChart = !m_showPortfolioChart;
             refreshHoldings();
@@ -518,7 +516,9 @@ void PortfolioView::refreshHoldings() {
         return;
     }
     m_holdingsStack->setCurrentIndex(1);
-    m_chartCard->setVisible(m_showPortfolioChart);
+    for (QWidget* part : {static_cast<QWidget*>(m_chartReadout), static_cast<QWidget*>(m_rangeBar),
+                          static_cast<QWidget*>(m_chartStack)})
+        part->setVisible(m_showPortfolioChart);
     m_chartToggle->setIcon(symbolIcon(m_showPortfolioChart ? QStringLiteral("chart.xyaxis.line")
                                                            : QStringLiteral("chart.line.uptrend.xyaxis"),
                                       *style()));

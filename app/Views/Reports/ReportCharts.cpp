@@ -65,7 +65,7 @@ QChartView* groupedBarChart(const QStringList& categories, const std::vector<Cha
     QCategoryAxis* y = makeValueAxis(low, high, dollars(), chart);
     chart->addAxis(y, Qt::AlignLeft);
     bars->attachAxis(y);
-    nameSeries(chart, whatItShows, leftOut ? LoneSeries::named : LoneSeries::titled);
+    nameSeries(chart, whatItShows, LegendPlace::foot, leftOut ? LoneSeries::named : LoneSeries::titled);
     showValueToolTips(chart, dollars(), {});
     return makeChartView(chart, height, parent);
 }

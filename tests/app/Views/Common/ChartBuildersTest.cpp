@@ -10,6 +10,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -205,35 +207,45 @@ TEST(ChartBuildersTest, AWrappingLegendLeavesOutWhatTheChartLeavesOut) {
     EXPECT_EQ(names, (QStringList{QStringLiteral("Balance"), QStringLiteral("Basis")}));
 }
 
+// A view kept at its least height holds the plot's room beside the date labels and the legend,
+// with the legend at the chart's foot and beside its plot; beside, the legend takes none of the
+// height, so the least view is shorter by the legend's row.
 TEST(ChartBuildersTest, AViewKeepsRoomForItsPlotBesideTheDateLabelsAndLegend) {
-    auto* chart = new QChart;
-    auto* value = makeLineSeries(QStringLiteral("Market Value"), Qt::blue, 2, std::nullopt, chart);
-    auto* basis = makeLineSeries(QStringLiteral("Cost Basis"), Qt::gray, 1, std::nullopt, chart);
-    const ledra::LocalDate first(2026, 10, 1);
-    const ledra::LocalDate last(2027, 1, 1);
-    value->append(plottedInstant(first), 120000);
-    value->append(plottedInstant(last), 96000);
-    basis->append(plottedInstant(first), 100000);
-    basis->append(plottedInstant(last), 100000);
-    (void)addSeriesOnAxes(chart, {value, basis}, makeDateAxis(first, last, chart), 96000, 120000,
-                          moneyAxisStyle(QStringLiteral("USD")));
-    nameSeries(chart, QStringLiteral("Holdings"));
-    QWidget screen;
-    auto* column = new QVBoxLayout(&screen);
-    QChartView* view = makeChartView(chart, 40, &screen);
-    column->addWidget(view);
-    reservePlotHeight(view, 64);
-    EXPECT_EQ(view->minimumHeight(), leastViewHeight(chart, 64));
-    EXPECT_GT(view->minimumHeight(), 64);
-    // At the least height the screen can give it, the plot keeps its room and the labels under it
-    // and the legend show whole.
-    screen.resize(700, 0);
-    screen.show();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(view->height(), view->minimumHeight());
-    EXPECT_GE(chart->plotArea().height(), 56);
-    quillfen::testing::expectChartWhole(*view);
+    std::map<LegendPlace, int> least;
+    for (const LegendPlace place : {LegendPlace::foot, LegendPlace::beside}) {
+        SCOPED_TRACE(place == LegendPlace::foot ? "foot" : "beside");
+        auto* chart = new QChart;
+        auto* value = makeLineSeries(QStringLiteral("Market Value"), Qt::blue, 2, std::nullopt, chart);
+        auto* basis = makeLineSeries(QStringLiteral("Cost Basis"), Qt::gray, 1, std::nullopt, chart);
+        const ledra::LocalDate first(2026, 10, 1);
+        const ledra::LocalDate last(2027, 1, 1);
+        value->append(plottedInstant(first), 120000);
+        value->append(plottedInstant(last), 96000);
+        basis->append(plottedInstant(first), 100000);
+        basis->append(plottedInstant(last), 100000);
+        (void)addSeriesOnAxes(chart, {value, basis}, makeDateAxis(first, last, chart), 96000, 120000,
+                              moneyAxisStyle(QStringLiteral("USD")));
+        nameSeries(chart, QStringLiteral("Holdings"), place);
+        QWidget screen;
+        auto* column = new QVBoxLayout(&screen);
+        QChartView* view = makeChartView(chart, 40, &screen);
+        column->addWidget(view);
+        reservePlotHeight(view, 64);
+        EXPECT_EQ(view->minimumHeight(), leastViewHeight(chart, 64));
+        EXPECT_GT(view->minimumHeight(), 64);
+        least[place] = view->minimumHeight();
+        // At the least height the screen can give it, the plot keeps its room and the labels under
+        // it and the legend show whole.
+        screen.resize(700, 0);
+        screen.show();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view->height(), view->minimumHeight());
+        EXPECT_GE(chart->plotArea().height(), 56);
+        quillfen::testing::expectChartWhole(*view);
+    }
+    // A row of legend is at least a line of its text high.
+    EXPECT_GE(least[LegendPlace::foot] - least[LegendPlace::beside], QFontMetrics(QFont()).height());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ViewModels/Common/TypedDate.h"
 #include "Views/Common/DateField.h"
 #include "Views/Common/NameLabel.h"
+#include "Views/Common/PlanningWidgets.h"
 
 #include <QAction>
 #include <QAbstractItemView>
@@ -14,6 +15,7 @@
 #include <QCompleter>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
@@ -24,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -371,6 +375,69 @@ TEST(FormWidgetsTest, ANameLabelGivesWayToTheFigureBesideIt) {
     row.resize(900, 40);
     QCoreApplication::processEvents();
     EXPECT_EQ(label->text(), name);
+}
+
+// The rightmost column in which the label draws its text: where its picture differs from the same
+// label showing a blank; -1 where it draws none.
+int rightmostInk(QLabel& label, QLabel& blank) {
+    blank.resize(label.size());
+    const QImage drawn = label.grab().toImage();
+    const QImage empty = blank.grab().toImage();
+    for (int x = drawn.width() - 1; x >= 0; --x)
+        for (int y = 0; y < drawn.height(); ++y)
+            if (drawn.pixel(x, y) != empty.pixel(x, y))
+                return x;
+    return -1;
+}
+
+// A name label shows its whole name, drawn as it is with room to spare, exactly where it is as wide
+// as it asks to be; narrower, even by a pixel, it gives way with an ellipsis drawn inside it. So a
+// layout that gives it less than its hint never gets the whole name cut at its edge, in any face:
+// a plain label, and a badge whose style sheet pads and so frames it (a framed label draws its text
+// after an indent).
+TEST(FormWidgetsTest, ANameLabelShowsItsWholeNameInTheRoomItAsksForAndGivesWayAPixelShort) {
+    const std::vector<std::pair<const char*, std::function<QLabel*(const QString&, QWidget*)>>> kinds{
+        {"name", [](const QString& name, QWidget* parent) { return new quillfen::NameLabel(name, parent); }},
+        {"badge", [](const QString& name, QWidget* parent) {
+             return quillfen::makeNameBadge(name, quillfen::SemanticColor::accent, QStringLiteral("badge"), parent);
+         }}};
+    const QStringList names{QStringLiteral("Dining & Entertainment : Coffee Shops"),
+                            QStringLiteral("Northside Community Credit Union Joint Household Checking for Bills and Paycheck"),
+                            QString::fromUtf8("北京朝阳区建国门外大街国际贸易中心地下一层美食广场"),
+                            QString::fromUtf8("Ταβέρνα Ο Μπάμπης Παραδοσιακή Κουζίνα"), QStringLiteral("Taxi")};
+    for (const auto& [kind, make] : kinds) {
+        for (const QString& name : names) {
+            SCOPED_TRACE(std::string(kind) + ": " + name.toStdString());
+            QWidget window;
+            QLabel* label = make(name, &window);
+            QLabel* blank = make(QStringLiteral(" "), &window);
+            window.show();
+            const int asked = label->sizeHint().width();
+            label->resize(asked + 40, label->sizeHint().height());
+            QCoreApplication::processEvents();
+            ASSERT_EQ(label->text(), name);
+            const int roomy = rightmostInk(*label, *blank);
+            ASSERT_GE(roomy, 0);
+
+            // Whatever its width about its hint, down to the least it asks for: the whole name drawn
+            // whole, or the name shortened.
+            const int least = std::max(asked - 12, label->minimumSizeHint().width());
+            for (int width = asked + 2; width >= least; --width) {
+                SCOPED_TRACE(width - asked);
+                label->resize(width, label->height());
+                QCoreApplication::processEvents();
+                if (label->text() == name) {
+                    EXPECT_EQ(rightmostInk(*label, *blank), roomy) << "the whole name cut at the edge";
+                } else {
+                    EXPECT_TRUE(label->text().endsWith(QChar(0x2026)) && name.startsWith(label->text().chopped(1)))
+                        << "\"" << label->text().toStdString() << '"';
+                    EXPECT_LE(rightmostInk(*label, *blank), label->contentsRect().right()) << "cut even shortened";
+                }
+                EXPECT_EQ(label->text() == name, width >= asked) << "whole, or shortened, at its hint and a pixel short";
+            }
+            EXPECT_FALSE(label->toolTip().isEmpty());
+        }
+    }
 }
 
 } // namespace

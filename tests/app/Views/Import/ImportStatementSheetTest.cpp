@@ -707,6 +707,7 @@ TEST_F(ImportStatementSheetTest, APreviewsLongPayeesGiveWayToWholeAmounts) {
         QLocale locale;
         QStringList amounts;
     };
+    int shortened = 0;
     for (const Case& c : {Case{QLocale(QLocale::English, QLocale::UnitedStates),
                                {QStringLiteral("-$1,250,000.00"), QStringLiteral("+$98,765.43"), QStringLiteral("-$7.89")}},
                           Case{QLocale(QLocale::German, QLocale::Germany),
@@ -731,9 +732,17 @@ TEST_F(ImportStatementSheetTest, APreviewsLongPayeesGiveWayToWholeAmounts) {
                 quillfen::testing::expectLabelWhole(*payee, payee->property("wholeName").toString().toStdString());
                 EXPECT_FALSE(payee->toolTip().isEmpty());
             }
-            // The name of 80 letters gives way in a sheet of this width; the amounts beside it never do.
+            // A name gives way exactly where its room is narrower than it, which depends on the
+            // face and on the amounts beside it: the one of 80 letters beside German amounts in the
+            // least window in the faces the tests draw in, in every window in a wide face like
+            // DejaVu Sans. The amounts never give way.
             ASSERT_EQ(payees.size(), 3);
-            EXPECT_TRUE(payees.front()->text().endsWith(QChar(0x2026))) << payees.front()->text().toStdString();
+            for (const QLabel* payee : payees) {
+                const bool whole = payee->text() == payee->property("wholeName").toString();
+                EXPECT_EQ(whole, payee->width() >= payee->sizeHint().width())
+                    << payee->text().toStdString() << " in " << payee->width() << " px";
+                shortened += whole ? 0 : 1;
+            }
             QStringList amounts;
             for (const QLabel* amount : sheet->findChildren<QLabel*>(QStringLiteral("previewAmount"))) {
                 amounts << amount->text();
@@ -749,6 +758,7 @@ TEST_F(ImportStatementSheetTest, APreviewsLongPayeesGiveWayToWholeAmounts) {
                                                .arg(size.height())));
         }
     }
+    EXPECT_GT(shortened, 0) << "no name gave way in any window";
 }
 
 // The date form picked for the file is named as the file writes its dates, and the sheet offers

@@ -126,6 +126,20 @@ TEST_F(PortfolioViewTest, ShowsHeaderCardsHoldingsAndEveryTab) {
         EXPECT_LT(share, 0.5);
         EXPECT_LE(card->mapTo(view.get(), QPoint(0, card->height())).y(), holdings->mapTo(view.get(), QPoint()).y());
     }
+    // Hidden, the chart leaves its heading and the button that shows it again; the holdings take
+    // its room.
+    auto* toggle = view->findChild<QPushButton*>(QStringLiteral("portfolioChartToggle"));
+    ASSERT_NE(toggle, nullptr);
+    const int tableHeight = holdings->height();
+    toggle->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view->findChild<QWidget*>(QStringLiteral("portfolioValueChart"))->isVisible());
+    EXPECT_TRUE(toggle->isVisible());
+    EXPECT_GT(holdings->height(), tableHeight);
+    toggle->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("portfolioValueChart"))->isVisible());
+    EXPECT_EQ(holdings->height(), tableHeight);
 
     const QStringList names{"portfolio-transactions.png", "portfolio-taxlots.png", "portfolio-watchlist.png",
                             "portfolio-grants.png", "portfolio-allocation.png"};

@@ -14,7 +14,6 @@
 #include "Views/Ledger/ReconciliationWizardSheet.h"
 #include "Views/Ledger/RegisterView.h"
 
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -46,9 +45,6 @@ const QString kChinesePayee = QString::fromUtf8("北京朝阳区建国门外大�
 class RegisterPageFitTest : public testing::HouseholdWindowTest {
 protected:
     void SetUp() override {
-        // A run whose fonts file lets through no face this machine has would measure nothing.
-        if (QFontDatabase::families().isEmpty())
-            GTEST_SKIP() << "none of the faces the fonts file allows is installed";
         showHousehold();
         if (HasFatalFailure())
             return;
