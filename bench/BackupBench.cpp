@@ -105,7 +105,8 @@ double saveBehindBareBlocks(LedraVault& vault, const QString& vaultPath, const Q
                             int& saved) {
     const std::int64_t blockBytes = DbWriter::Configuration{}.backupBlockBytes;
     const int input = ::open(QFile::encodeName(vaultPath).constData(), O_RDONLY | O_CLOEXEC);
-    const int output = ::open(QFile::encodeName(scratchPath).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int output =
+        ::open(QFile::encodeName(scratchPath).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     std::vector<char> piece(std::size_t{256} << 10);
     std::int64_t offset = 0;
     for (int block = 0; block < blocks && input >= 0 && output >= 0; ++block) {
@@ -151,9 +152,8 @@ void BM_SaveAndStopDuringBackup(benchmark::State& state) {
     bool floorFirst = true;
     for (auto _ : state) {
         const auto floor = [&] {
-            floors.push_back(
-                saveBehindBareBlocks(vault, vaultPath, folder.filePath(QStringLiteral("floor.copy")), kSaveAfterBlock,
-                                     saved));
+            floors.push_back(saveBehindBareBlocks(vault, vaultPath, folder.filePath(QStringLiteral("floor.copy")),
+                                                  kSaveAfterBlock, saved));
             vault.checkpointForSingleFileSync();
         };
         if (floorFirst)

@@ -1261,8 +1261,8 @@ RegisterFigureRange LedgerService::buildRegisterFigureRange(const QString& accou
     if (!extremes)
         return {};
     const auto& [lowestAmount, highestAmount, lowestBalance, highestBalance] = *extremes;
-    return {MoneyAmount::fromRaw(lowestAmount), MoneyAmount::fromRaw(highestAmount), MoneyAmount::fromRaw(lowestBalance),
-            MoneyAmount::fromRaw(highestBalance)};
+    return {MoneyAmount::fromRaw(lowestAmount), MoneyAmount::fromRaw(highestAmount),
+            MoneyAmount::fromRaw(lowestBalance), MoneyAmount::fromRaw(highestBalance)};
 }
 
 std::vector<QString> LedgerService::fetchRegisterIds(const QString& accountId, const RegisterWindow& window) {

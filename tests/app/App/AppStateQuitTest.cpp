@@ -224,8 +224,8 @@ TEST_P(AppStateQuitTest, EveryQuitEndsTheProcess) {
         }
         output += child.readAllStandardOutput();
         ASSERT_TRUE(askedAt.has_value()) << quitCase.name << ": the child never quit\n" << output.toStdString();
-        ASSERT_TRUE(ended) << quitCase.name << ": the process was still running " << kDeadlineMs
-                                         << " ms after the quit" << (onceTaken ? ", its request taken" : "");
+        ASSERT_TRUE(ended) << quitCase.name << ": the process was still running " << kDeadlineMs << " ms after the quit"
+                           << (onceTaken ? ", its request taken" : "");
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
         quitMs.push_back((*endedAt - *askedAt) / 1e6);

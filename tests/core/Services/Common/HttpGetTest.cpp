@@ -138,12 +138,13 @@ TEST(HttpGetTest, AStopAbandonsTheGetsStillRunningAndOneStoppedFirstSendsNothing
         std::atomic<int> arrived = 0;
         std::atomic<bool> done = false;
         std::unique_ptr<QThread> worker(QThread::create([&] {
-            HttpGet::fetchAll({{server.url("/ok"), minute}, {server.url("/quiet"), minute}},
-                              [&](std::size_t index, HttpGetResult result) {
-                                  seen.emplace_back(index, result);
-                                  ++arrived;
-                              },
-                              stop.get_token());
+            HttpGet::fetchAll(
+                {{server.url("/ok"), minute}, {server.url("/quiet"), minute}},
+                [&](std::size_t index, HttpGetResult result) {
+                    seen.emplace_back(index, result);
+                    ++arrived;
+                },
+                stop.get_token());
             done = true;
         }));
         worker->start();
