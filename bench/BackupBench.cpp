@@ -81,11 +81,64 @@ void BM_RollingBackupLargeVault(benchmark::State& state) {
 }
 BENCHMARK(BM_RollingBackupLargeVault)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The save a window makes while a backup runs, timed from another thread as the window's would come.
+double timeSave(LedraVault& vault, int& saved) {
+    double milliseconds = 0;
+    std::thread saver([&] {
+        const auto start = std::chrono::steady_clock::now();
+        vault.dbWriter().write([&](Connection& c) {
+            c.execute("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('bench_save', ?1)",
+                      {QString::number(++saved)});
+        });
+        milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    });
+    saver.join();
+    return milliseconds;
+}
+
+// The least a save can wait behind a backup's blocks: the same save, made once `blocks` blocks of the
+// vault file have been copied bare into a new file beside the backups and handed to the disk as the
+// backup hands its own. The save's commit is made durable on the disk those blocks are on their way
+// to, so on a disk slower than the copy it waits for them, whatever the backup does; what a save
+// during the backup waits beyond this is the backup's own doing.
+double saveBehindBareBlocks(LedraVault& vault, const QString& vaultPath, const QString& scratchPath, int blocks,
+                            int& saved) {
+    const std::int64_t blockBytes = DbWriter::Configuration{}.backupBlockBytes;
+    const int input = ::open(QFile::encodeName(vaultPath).constData(), O_RDONLY | O_CLOEXEC);
+    const int output =
+        ::open(QFile::encodeName(scratchPath).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::vector<char> piece(std::size_t{256} << 10);
+    std::int64_t offset = 0;
+    for (int block = 0; block < blocks && input >= 0 && output >= 0; ++block) {
+        for (std::int64_t done = 0; done < blockBytes;) {
+            const ssize_t read = ::pread(input, piece.data(), piece.size(), offset + done);
+            if (read <= 0 || ::pwrite(output, piece.data(), static_cast<std::size_t>(read), offset + done) != read)
+                break;
+            done += read;
+        }
+        (void)::sync_file_range(output, offset, blockBytes, SYNC_FILE_RANGE_WRITE);
+        offset += blockBytes;
+    }
+    const double milliseconds = timeSave(vault, saved);
+    if (input >= 0)
+        ::close(input);
+    if (output >= 0) {
+        (void)::fsync(output);
+        ::close(output);
+    }
+    QFile::remove(scratchPath);
+    return milliseconds;
+}
+
 // What a backup costs the rest of the application while it copies the large vault: a save made
-// during the copy (median_ms, against the time of one block of the copy as its floor: the save
-// should wait one block at most, target 1.5 blocks), and, as a counter, how long the copy takes
-// to end once it is asked to stop (quit): stop_ms, also within a block.
+// during the copy, after its third block (median_ms), against the same save behind three blocks
+// written bare (floor_ms, timed beside it, in turns, so that both meet the disk and the load of the
+// same moments; target 1.5 times that floor). The save waits for no lock of the backup, only for
+// the disk, so it is not held to the time the copy of a block takes (block_ms), which goes at the
+// speed of memory: on a disk slower than that it waits longer than a block's copy. As a counter, how
+// long the copy takes to end once it is asked to stop (quit): stop_ms, within a block.
 void BM_SaveAndStopDuringBackup(benchmark::State& state) {
+    constexpr int kSaveAfterBlock = 3;
     LargeVaultGenerator& generated = LargeVaultGenerator::shared();
     LedraVault& vault = generated.vault();
     vault.checkpointForSingleFileSync();
@@ -94,8 +147,17 @@ void BM_SaveAndStopDuringBackup(benchmark::State& state) {
     std::vector<double> blocks;
     std::vector<double> stops;
     std::vector<double> saves;
+    std::vector<double> floors;
     int saved = 0;
+    bool floorFirst = true;
     for (auto _ : state) {
+        const auto floor = [&] {
+            floors.push_back(saveBehindBareBlocks(vault, vaultPath, folder.filePath(QStringLiteral("floor.copy")),
+                                                  kSaveAfterBlock, saved));
+            vault.checkpointForSingleFileSync();
+        };
+        if (floorFirst)
+            floor();
         for (const bool stopping : {false, true}) {
             std::stop_source stop;
             auto last = std::chrono::steady_clock::now();
@@ -105,24 +167,14 @@ void BM_SaveAndStopDuringBackup(benchmark::State& state) {
                 const auto now = std::chrono::steady_clock::now();
                 blocks.push_back(std::chrono::duration<double, std::milli>(now - last).count());
                 last = now;
-                if (++block != 3)
+                if (++block != kSaveAfterBlock)
                     return;
                 if (stopping) {
                     asked = std::chrono::steady_clock::now();
                     stop.request_stop();
                     return;
                 }
-                // From another thread, as the window's save would come.
-                std::thread saver([&] {
-                    const auto start = std::chrono::steady_clock::now();
-                    vault.dbWriter().write([&](Connection& c) {
-                        c.execute("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('bench_save', ?1)",
-                                  {QString::number(++saved)});
-                    });
-                    saves.push_back(
-                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-                });
-                saver.join();
+                saves.push_back(timeSave(vault, saved));
             };
             try {
                 QFile::remove(vault.createRollingBackup(0, folder.path(), stop.get_token(), progress));
@@ -132,16 +184,20 @@ void BM_SaveAndStopDuringBackup(benchmark::State& state) {
             }
             vault.checkpointForSingleFileSync();
         }
+        if (!floorFirst)
+            floor();
+        floorFirst = !floorFirst;
     }
-    const double blockMs = FloorReport::median(blocks);
     const double saveMs = FloorReport::median(saves);
+    const double floorMs = FloorReport::median(floors);
     state.counters["median_ms"] = saveMs;
-    state.counters["floor_ms"] = blockMs;
-    state.counters["x_floor"] = blockMs > 0 ? saveMs / blockMs : 0;
-    state.counters["target_ms"] = 1.5 * blockMs;
+    state.counters["floor_ms"] = floorMs;
+    state.counters["x_floor"] = floorMs > 0 ? saveMs / floorMs : 0;
+    state.counters["target_ms"] = 1.5 * floorMs;
+    state.counters["block_ms"] = FloorReport::median(blocks);
     state.counters["stop_ms"] = FloorReport::median(stops);
     state.counters["vault_mb"] = static_cast<double>(QFileInfo(vaultPath).size()) / (1 << 20);
 }
-BENCHMARK(BM_SaveAndStopDuringBackup)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SaveAndStopDuringBackup)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

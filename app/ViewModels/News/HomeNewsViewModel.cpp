@@ -20,8 +20,10 @@ HomeNewsViewModel::HomeNewsViewModel(AppState& state, QObject* parent, Fetcher f
                                                          std::move(stop));
         };
     if (!m_cacheReader)
-        m_cacheReader = [](std::vector<ledra::RSSFeedSource> feeds, std::stop_token) {
-            return ledra::RSSFeedService::cachedHeadlines(std::move(feeds), kMaxPerFeed, kMaxTotal);
+        m_cacheReader = [](std::vector<ledra::RSSFeedSource> feeds, std::stop_token stop) {
+            return ledra::RSSFeedService::cachedHeadlines(std::move(feeds), kMaxPerFeed, kMaxTotal,
+                                                          ledra::RSSFeedService::headlineCacheDirectory(),
+                                                          std::move(stop));
         };
     // Headlines of the vault that goes are not shown over the next one.
     connect(&m_state, &AppState::vaultAboutToChange, this, [this] {
@@ -90,8 +92,8 @@ void HomeNewsViewModel::start(Source source, bool keepCached) {
         Q_EMIT headlinesChanged();
     });
     const Fetcher& run = source == Source::cache ? m_cacheReader : m_fetcher;
-    // The state's stop ends the requests when the application quits or the vault goes: the global
-    // pool's wait at exit would otherwise last as long as the slowest feed.
+    // The state's stop ends the requests, the cache's among them, when the application quits or
+    // the vault goes: the global pool's wait at exit would otherwise wait for the slowest feed.
     watcher->setFuture(QtConcurrent::run([run, feeds = std::move(feeds), stop = m_state.workStop()]() mutable {
         return run(std::move(feeds), std::move(stop));
     }));

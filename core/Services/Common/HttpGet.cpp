@@ -1,13 +1,15 @@
 #include "Services/Common/HttpGet.h"
 
-#include <QCoreApplication>
+#include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QThread>
 
+#include <atomic>
 #include <memory>
 
 namespace ledra {
@@ -188,8 +190,18 @@ void HttpGet::finish(HttpGetResult result) {
 void HttpGet::fetchAll(const std::vector<Request>& requests,
                        const std::function<void(std::size_t index, HttpGetResult result)>& onEach, std::stop_token stop,
                        const HttpCacheUse& cache) {
+    const auto reportStopped = [&](const std::vector<bool>& reported) {
+        for (std::size_t i = 0; i < requests.size(); ++i)
+            if (!reported[i])
+                onEach(i, failure(HttpGetResult::Outcome::transportFailed, QStringLiteral("The request was stopped.")));
+    };
     if (requests.empty())
         return;
+    // Work stopped before its fetch began sends nothing.
+    if (stop.stop_requested()) {
+        reportStopped(std::vector<bool>(requests.size(), false));
+        return;
+    }
     QNetworkAccessManager network;
     if (!cache.directory.isEmpty()) {
         auto* diskCache = new QNetworkDiskCache(&network);
@@ -197,7 +209,9 @@ void HttpGet::fetchAll(const std::vector<Request>& requests,
         diskCache->setMaximumCacheSize(cache.maxBytes);
         network.setCache(diskCache);
     }
+    // Makes sure the thread has an event dispatcher, and processes its events while the GETs run.
     QEventLoop loop;
+    QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher();
     std::size_t pending = requests.size();
     std::vector<bool> reported(requests.size(), false);
     std::vector<std::unique_ptr<HttpGet>> gets;
@@ -207,35 +221,27 @@ void HttpGet::fetchAll(const std::vector<Request>& requests,
             std::make_unique<HttpGet>(network, requests[i].url, requests[i].limits, nullptr, cache.onlyFromCache);
         QObject::connect(get.get(), &HttpGet::finished, &loop, [&, i](const HttpGetResult& result) {
             reported[i] = true;
+            --pending;
             onEach(i, result);
-            if (--pending == 0)
-                loop.quit();
         });
         gets.push_back(std::move(get));
     }
-    // A worker's fetch must not hold the application's exit, nor the work that asked it to stop:
-    // once either comes, the requests still running are abandoned.
-    bool stopped = false;
-    QTimer closing;
-    QObject::connect(&closing, &QTimer::timeout, &loop, [&] {
-        if (QCoreApplication::closingDown()) {
-            loop.quit();
-        } else if (stop.stop_requested()) {
-            stopped = true;
-            loop.quit();
-        }
-    });
-    closing.start(stop.stop_possible() ? 10 : 100);
-    if (!stop.stop_requested())
-        loop.exec();
-    else
+    // The stop wakes this thread from the thread that asks for it, without an event: once the
+    // application object is being destroyed, which is when its destructor waits for the global
+    // thread pool, Qt delivers no event to any thread, so a timer or a queued call would never
+    // end the wait and the process would wait for the slowest server. The application asks its
+    // workers' fetches to stop before that.
+    std::atomic<bool> stopped = false;
+    const std::stop_callback onStop(stop, [&] {
         stopped = true;
-    if (!stopped)
+        dispatcher->wakeUp();
+    });
+    while (pending > 0 && !stopped)
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    if (pending == 0)
         return;
     gets.clear();
-    for (std::size_t i = 0; i < requests.size(); ++i)
-        if (!reported[i])
-            onEach(i, failure(HttpGetResult::Outcome::transportFailed, QStringLiteral("The request was stopped.")));
+    reportStopped(reported);
 }
 
 HttpGetResult HttpGet::fetch(const QUrl& url, HttpGetLimits limits, std::stop_token stop) {

@@ -85,8 +85,11 @@ public:
     // Runs the GETs side by side on the calling thread with a manager of their own and returns when
     // all have finished; onEach sees each result in the order they finish. For worker threads: the
     // calling thread's other events are processed meanwhile. Once `stop` is requested the GETs still
-    // running are abandoned within a few milliseconds, each reported as transportFailed. With a
-    // cache folder the manager keeps and consults its answers there.
+    // running are abandoned at once, each reported as transportFailed, and after it none is sent.
+    // Nothing else ends the wait early: a fetch on a worker of the global thread pool must be given
+    // a stop that is requested before the application object goes, or a server that never answers
+    // holds the process's exit (Qt delivers no event, not even a time-out's, once that destructor
+    // runs). With a cache folder the manager keeps and consults its answers there.
     struct Request {
         QUrl url;
         HttpGetLimits limits;

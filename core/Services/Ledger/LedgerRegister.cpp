@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <condition_variable>
 #include <cstdio>
@@ -654,6 +655,9 @@ private:
 #define LEDRA_WALK_UNSEARCHED "ledra_register_walk(?2, status, amount, kind, date, id)"
 constexpr const char* kWalkLines = LEDRA_WALK_HEAD LEDRA_WALK_SEARCHED LEDRA_WALK_TAIL;
 constexpr const char* kWalkLinesUnsearched = LEDRA_WALK_HEAD LEDRA_WALK_UNSEARCHED LEDRA_WALK_TAIL;
+// The figures the register's money columns are sized by: each line's status and amount, in register
+// order.
+constexpr const char* kWalkFigures = LEDRA_WALK_HEAD "ledra_register_walk(?2, status, amount)" LEDRA_WALK_TAIL;
 // An account with a line not wholly in the stored forms: the walk sees only the lines that read, the
 // test made first (a CASE fixes that order), so that a line left out adds nothing to the balance.
 std::string checkedWalk(bool searching, const char* readableTest) {
@@ -1225,24 +1229,40 @@ ObservationToken LedgerService::observeRegisterFigureRange(const QString& accoun
 RegisterFigureRange LedgerService::buildRegisterFigureRange(const QString& accountId, Connection& connection) {
     // The running balance in register order, as the register adds it up from the account's opening
     // balance; a line whose amount is not a whole number of cents is one the register leaves out.
-    Statement statement = connection.prepare(
-        "SELECT min(amount), max(amount), min(balance), max(balance) FROM ("
-        " SELECT amount, sum(CASE WHEN status <> 'void' THEN amount ELSE 0 END)"
-        " OVER (ORDER BY date, created_at, id ROWS UNBOUNDED PRECEDING) AS balance"
-        " FROM transactions INDEXED BY idx_transactions_register"
-        " WHERE account_id = ?1 AND typeof(amount) = 'integer')");
-    statement.bind(1, accountId);
-    RegisterFigureRange range;
-    if (statement.step() && !statement.columnIsNull(0)) {
-        // The balances start at the account's opening balance, as the register's do.
-        const std::optional<Account> account = AccountService::fetchAccount(accountId, connection);
-        const MoneyAmount opening = account ? account->openingBalance : MoneyAmount();
-        range.lowestAmount = MoneyAmount::fromRaw(statement.columnInt64(0));
-        range.highestAmount = MoneyAmount::fromRaw(statement.columnInt64(1));
-        range.lowestBalance = opening + MoneyAmount::fromRaw(statement.columnInt64(2));
-        range.highestBalance = opening + MoneyAmount::fromRaw(statement.columnInt64(3));
-    }
-    return range;
+    // The extremes are taken inside SQLite's own pass over the account's stretch of the register
+    // index, which holds the status and the amount: no row is handed back, and no window of rows
+    // is kept aside for a running sum.
+    const std::optional<Account> account = AccountService::fetchAccount(accountId, connection);
+    std::int64_t balance = account ? account->openingBalance.rawValue() : 0;
+    std::optional<std::array<std::int64_t, 4>> extremes;
+    auto takeLine = [&](sqlite3_value** values) {
+        if (sqlite3_value_type(values[1]) != SQLITE_INTEGER)
+            return false;
+        const std::int64_t amount = sqlite3_value_int64(values[1]);
+        if (storedBytes(values[0]) != QByteArrayView("void"))
+            balance += amount;
+        if (!extremes)
+            extremes = std::array<std::int64_t, 4>{amount, amount, balance, balance};
+        auto& [lowestAmount, highestAmount, lowestBalance, highestBalance] = *extremes;
+        lowestAmount = std::min(lowestAmount, amount);
+        highestAmount = std::max(highestAmount, amount);
+        lowestBalance = std::min(lowestBalance, balance);
+        highestBalance = std::max(highestBalance, balance);
+        return false;
+    };
+    WalkDecision lineDecision(takeLine);
+    RawStatement lines(connection, kWalkFigures);
+    lines.bind(1, accountId.toUtf8());
+    lines.bind(2, lineDecision);
+    lines.run(lineDecision);
+    // The balances are right only if the lines reached the decision in register order.
+    if (lines.sorted())
+        throw DatabaseError(SQLITE_INTERNAL, QStringLiteral("The register's figures were read out of order."));
+    if (!extremes)
+        return {};
+    const auto& [lowestAmount, highestAmount, lowestBalance, highestBalance] = *extremes;
+    return {MoneyAmount::fromRaw(lowestAmount), MoneyAmount::fromRaw(highestAmount),
+            MoneyAmount::fromRaw(lowestBalance), MoneyAmount::fromRaw(highestBalance)};
 }
 
 std::vector<QString> LedgerService::fetchRegisterIds(const QString& accountId, const RegisterWindow& window) {

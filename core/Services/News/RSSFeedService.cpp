@@ -147,8 +147,8 @@ std::vector<RSSArticle> RSSFeedService::fetchHeadlines(std::vector<RSSFeedSource
 }
 
 std::vector<RSSArticle> RSSFeedService::cachedHeadlines(std::vector<RSSFeedSource> feeds, int maxPerFeed, int maxTotal,
-                                                        const QString& cacheDirectory) {
-    return headlinesOf(std::move(feeds), maxPerFeed, maxTotal, cacheDirectory, true);
+                                                        const QString& cacheDirectory, std::stop_token stop) {
+    return headlinesOf(std::move(feeds), maxPerFeed, maxTotal, cacheDirectory, true, std::move(stop));
 }
 
 std::vector<RSSArticle> RSSFeedService::headlinesOf(std::vector<RSSFeedSource> feeds, int maxPerFeed, int maxTotal,

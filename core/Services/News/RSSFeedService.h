@@ -60,16 +60,17 @@ public:
     [[nodiscard]] std::vector<RSSArticle> fetchHeadlines(int maxPerFeed, int maxTotal);
     // The same over feeds already read, touching no vault (a screen reads the feeds first and
     // leaves only the network to its worker). Once `stop` is requested the requests still running
-    // are abandoned within a few milliseconds and what arrived so far is returned.
+    // are abandoned at once and what arrived so far is returned.
     [[nodiscard]] static std::vector<RSSArticle>
     fetchHeadlines(std::vector<RSSFeedSource> feeds, int maxPerFeed, int maxTotal,
                    const QString& cacheDirectory = headlineCacheDirectory(), std::stop_token stop = {});
     // The same over the HTTP cache alone, without the network: each feed as its last cached answer
     // has it, stale or not; a feed the cache does not hold, or holds marked no-cache or
-    // must-revalidate, gives nothing. Quick enough for a screen's first fill while the fetch runs.
+    // must-revalidate, gives nothing. Quick enough for a screen's first fill while the fetch runs;
+    // `stop` ends it as it ends the fetch.
     [[nodiscard]] static std::vector<RSSArticle>
     cachedHeadlines(std::vector<RSSFeedSource> feeds, int maxPerFeed, int maxTotal,
-                    const QString& cacheDirectory = headlineCacheDirectory());
+                    const QString& cacheDirectory = headlineCacheDirectory(), std::stop_token stop = {});
     // The merge and ordering of fetchHeadlines over lists in the order they arrived.
     [[nodiscard]] static std::vector<RSSArticle> mergeHeadlines(const std::vector<std::vector<RSSArticle>>& arrived,
                                                                 int maxTotal);

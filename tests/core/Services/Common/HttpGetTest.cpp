@@ -2,9 +2,16 @@
 
 #include "LoopbackHttpServer.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <stop_token>
 
 using ledra::HttpGet;
 using ledra::HttpGetLimits;
@@ -110,4 +117,57 @@ TEST(HttpGetTest, AnAnswerThatWouldDecompressBeyondTheLimitFailsWithAWholeSenten
     EXPECT_FALSE(result.ok());
     EXPECT_FALSE(result.errorText.endsWith(QStringLiteral(": "))) << result.errorText.toStdString();
     EXPECT_TRUE(result.errorText.endsWith(u'.')) << result.errorText.toStdString();
+}
+
+// The stop ends the wait from the thread that asks for it, with no event sent to the waiting thread
+// (none arrives once the application object is going, when the global pool is waited for): a
+// silent server with a minute's limits is abandoned, a quick one keeps its answer, and a fetch whose
+// stop came first sends nothing.
+TEST(HttpGetTest, AStopAbandonsTheGetsStillRunningAndOneStoppedFirstSendsNothing) {
+    LoopbackHttpServer server;
+    server.silence("/quiet");
+    server.answer("/ok", httpResponse(200, "fine"));
+    const HttpGetLimits minute{60'000, 1024, 60'000};
+    for (const bool stopFirst : {false, true}) {
+        SCOPED_TRACE(stopFirst);
+        const qsizetype asked = server.requests().size();
+        std::stop_source stop;
+        if (stopFirst)
+            stop.request_stop();
+        std::vector<std::pair<std::size_t, HttpGetResult>> seen;
+        std::atomic<int> arrived = 0;
+        std::atomic<bool> done = false;
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            HttpGet::fetchAll(
+                {{server.url("/ok"), minute}, {server.url("/quiet"), minute}},
+                [&](std::size_t index, HttpGetResult result) {
+                    seen.emplace_back(index, result);
+                    ++arrived;
+                },
+                stop.get_token());
+            done = true;
+        }));
+        worker->start();
+        // The server runs on this thread; the stop is asked once the quick answer has arrived and
+        // the server holds the silent request.
+        QDeadlineTimer deadline(30'000);
+        while (!done && !deadline.hasExpired()) {
+            if (!stopFirst && arrived == 1 && server.requestPaths().contains("/quiet"))
+                stop.request_stop();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        ASSERT_TRUE(worker->wait(QDeadlineTimer(30'000)));
+        ASSERT_EQ(seen.size(), 2U);
+        if (stopFirst) {
+            EXPECT_EQ(server.requests().size(), asked);
+            for (const auto& [index, result] : seen)
+                EXPECT_EQ(result.errorText, QStringLiteral("The request was stopped.")) << index;
+            continue;
+        }
+        EXPECT_EQ(seen[0].first, 0U);
+        EXPECT_TRUE(seen[0].second.ok());
+        EXPECT_EQ(seen[1].first, 1U);
+        EXPECT_EQ(seen[1].second.outcome, Outcome::transportFailed);
+        EXPECT_EQ(seen[1].second.errorText, QStringLiteral("The request was stopped."));
+    }
 }

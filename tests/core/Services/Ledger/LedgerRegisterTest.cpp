@@ -166,6 +166,15 @@ TEST_F(LedgerRegisterTest, FigureRangeHoldsTheExtremeAmountsAndBalancesInRegiste
     save(draft(card, cents(5000), QStringLiteral("Payment"), TransactionKind::deposit));
     EXPECT_EQ(m_ledger.fetchRegisterFigureRange(card.id),
               (RegisterFigureRange{cents(-34567), cents(5000), cents(-1234567), cents(-1229567)}));
+
+    // A line whose stored amount is no whole number of cents is one the register leaves out: it
+    // moves neither the amounts nor the balances.
+    TransactionDraft unreadable = draft(card, cents(-99999999), QStringLiteral("Damaged"));
+    unreadable.date = LocalDate(2024, 1, 1);
+    const QString damaged = save(unreadable).id;
+    m_writer->write([&](Connection& c) { c.execute("UPDATE transactions SET amount = 2.5 WHERE id = ?1", {damaged}); });
+    EXPECT_EQ(m_ledger.fetchRegisterFigureRange(card.id),
+              (RegisterFigureRange{cents(-34567), cents(5000), cents(-1234567), cents(-1229567)}));
 }
 
 TEST_F(LedgerRegisterTest, LinesStandByDateThenSaveTimeThenId) {
