@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace quillfen::sheetshots {
 
 // The scroll area the sheet's own column holds its form in.
@@ -20,6 +22,29 @@ inline QScrollArea* formScroll(const QWidget& sheet) {
             if (auto* scroll = qobject_cast<QScrollArea*>(column->itemAt(i)->widget()))
                 return scroll;
     return sheet.findChild<QScrollArea*>();
+}
+
+// A sheet that fits itself to its form stands at the height it was made for (`least`), or taller
+// where its form needs more in the face the screen draws in (taller lines, longer texts): the
+// whole form shows, without a scroll bar, and a sheet above `least` leaves no room under the
+// form's last shown part (the room it would have left at a height kept from another state).
+inline void expectAsTallAsItsForm(const QWidget& sheet, int least) {
+    const QScrollArea* scroll = formScroll(sheet);
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_NE(scroll->widget(), nullptr);
+    ASSERT_NE(scroll->widget()->layout(), nullptr);
+    EXPECT_GE(sheet.height(), least);
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    const QWidget& form = *scroll->widget();
+    int lowest = 0;
+    for (const QWidget* part : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (part->isVisibleTo(&form))
+            lowest = std::max(lowest, part->geometry().bottom() + 1);
+    const int spare = scroll->viewport()->height() - form.layout()->contentsMargins().bottom() - lowest;
+    EXPECT_GE(spare, 0) << "the form's last part runs below its room";
+    if (sheet.height() > least) {
+        EXPECT_EQ(spare, 0) << sheet.height() << " px tall, made for " << least;
+    }
 }
 
 inline void saveScreenshot(QWidget& widget, const QString& name) {

@@ -72,7 +72,10 @@ struct Styles {
 };
 
 // Truncating styles stay on one line and end in an ellipsis; wrapping styles break at words and
-// draw only the lines that fit the rectangle's height.
+// draw only the lines that fit the rectangle's height, the first line always: the rectangles are
+// sized for the lines of the face the report is drawn in, and where that face is missing the one
+// standing in for it may draw taller lines (Noto Sans' line at 8.5 pt is 13 pt, a totals label's
+// rectangle 12), which must never leave a label out.
 void drawText(QPainter& painter, const QRectF& rect, const QString& text, const Style& style) {
     if (text.isEmpty()) return;
     painter.setFont(style.font);
@@ -92,7 +95,7 @@ void drawText(QPainter& painter, const QRectF& rect, const QString& text, const 
     std::vector<QTextLine> lines;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(rect.width());
-        if (height + line.height() > rect.height() + 0.01) break;
+        if (!lines.empty() && height + line.height() > rect.height() + 0.01) break;
         line.setPosition(QPointF(0, height));
         height += line.height();
         lines.push_back(line);

@@ -35,7 +35,11 @@ int WrappingCheckBox::indicatorWidth() const {
 
 QRect WrappingCheckBox::textRect(int width) const {
     const int room = std::max(1, width - indicatorWidth());
-    return fontMetrics().boundingRect(QRect(0, 0, room, 100000), kTextFlags, text());
+    // Measured from the top of the room: centred in it, lines whose height is not a whole number
+    // of pixels (Noto Sans' are 16.3 at 9 pt) would start and end inside a pixel each, and the
+    // rectangle round them would ask a pixel more than the lines need.
+    return fontMetrics().boundingRect(QRect(0, 0, room, 100000), (kTextFlags & ~Qt::AlignVCenter) | Qt::AlignTop,
+                                      text());
 }
 
 QSize WrappingCheckBox::sizeHint() const {

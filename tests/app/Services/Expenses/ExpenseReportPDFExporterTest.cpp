@@ -6,6 +6,8 @@
 #include "Services/Ledger/AttachmentService.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFutureWatcher>
 #include <QImage>
@@ -123,6 +125,24 @@ TEST_F(ExpensePDFTest, AnEmptyReportIsOneLetterPageWithItsFooter) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Page 1")));
     EXPECT_FALSE(text.contains(QStringLiteral("Matched Employer Reimbursements")));
+    // Drawn where they belong in any face: the totals' labels inside their box (42, 90, 528 x 48),
+    // the footer below the last row's room (738) and on the page.
+    const auto placeOf = [&](const QString& part) {
+        const qsizetype at = text.indexOf(part);
+        EXPECT_GE(at, 0) << part.toStdString();
+        return back.document->getSelectionAtIndex(0, int(at), int(part.size())).boundingRectangle();
+    };
+    for (const char* label : {"Total Expenses", "Reimbursed", "Outstanding", "Receipts"}) {
+        const QRectF place = placeOf(QString::fromUtf8(label));
+        EXPECT_TRUE(QRectF(42, 90, 528, 48).contains(place)) << label;
+    }
+    const QRectF footer = placeOf(QStringLiteral("Expense Report: Spring Trip"));
+    EXPECT_GE(footer.top(), 738);
+    EXPECT_TRUE(QRectF(0, 0, 612, 792).contains(footer));
+    const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
+    ASSERT_TRUE(artifacts.mkpath(QStringLiteral(".")));
+    const QImage page = back.document->render(0, QSize(612, 792));
+    EXPECT_TRUE(page.save(artifacts.filePath(QStringLiteral("expense-report-empty.png"))));
 }
 
 TEST_F(ExpensePDFTest, PagesHoldFifteenRowsThenEighteenAndNotesCostTheFirstPageOne) {

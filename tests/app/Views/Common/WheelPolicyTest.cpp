@@ -164,6 +164,11 @@ TEST(WheelPolicyTest, AnInnerAreaAtItsEndPassesTheTurnToThePageAroundIt) {
     outer->setWidget(page);
     window.show();
     QCoreApplication::processEvents();
+    // The slider is the window's first Tab stop once the application's focus policy has made
+    // scrolling areas that hold one none themselves (any test that opened the main window before
+    // this one): activated, the window gives it the focus, and a focused slider takes the wheel.
+    slider->clearFocus();
+    ASSERT_FALSE(slider->hasFocus());
     turnWheel(*slider, -1);
     EXPECT_EQ(slider->value(), 5);
     EXPECT_GT(outer->verticalScrollBar()->value(), 0);

@@ -1,6 +1,7 @@
 #include "Views/Ledger/AccountEditorSheet.h"
 
 #include "AccountScreensTestSupport.h"
+#include "SheetScreenshotSupport.h"
 #include "ViewModels/Ledger/AccountEditorViewModel.h"
 #include "Views/Common/DateField.h"
 
@@ -61,11 +62,22 @@ TEST_F(AccountEditorSheetTest, SectionsAndHeightFollowTheTypeAtOnce) {
     EXPECT_FALSE(child<QPushButton>(*sheet, "deleteButton")->isVisible());
     EXPECT_FALSE(child<QCheckBox>(*sheet, "closedCheck")->isVisible());
 
+    // A loan's sheet is made 640 high and every other type's 550, each taller where its sections
+    // need it in the face the screen draws in: the height follows the type at once (the same
+    // before and after the sheet settles), and every section shows without scrolling.
+    const auto expectHeightOfType = [&](int least) {
+        const int atOnce = sheet->height();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(sheet->height(), atOnce);
+        sheetshots::expectAsTallAsItsForm(*sheet, least);
+    };
+
     choose(typeCombo, AccountType::loan);
     type(balance, QStringLiteral("2500"));
-    // Taller than a loan's least height: all its sections show without scrolling.
-    EXPECT_GT(sheet->height(), 640);
+    expectHeightOfType(640);
+    // Within the room the window leaves around the sheet.
     EXPECT_LE(sheet->height(), 800);
+    const int loanHeight = sheet->height();
     EXPECT_TRUE(child<QLabel>(*sheet, "loanNote")->isVisible());
     EXPECT_FALSE(warning->isVisible());
     EXPECT_TRUE(child<QWidget>(*sheet, "loanSection")->isVisible());
@@ -87,8 +99,8 @@ TEST_F(AccountEditorSheetTest, SectionsAndHeightFollowTheTypeAtOnce) {
     EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/account-editor-loan.png")));
 
     choose(typeCombo, AccountType::creditCard);
-    EXPECT_GE(sheet->height(), 550);
-    EXPECT_LT(sheet->height(), 640);
+    expectHeightOfType(550);
+    EXPECT_LT(sheet->height(), loanHeight);
     EXPECT_FALSE(child<QWidget>(*sheet, "loanSection")->isVisible());
     EXPECT_TRUE(child<QLineEdit>(*sheet, "creditLimitField")->isVisible());
     type(balance, QStringLiteral("250"));

@@ -138,7 +138,7 @@ TEST_F(LaptopScreenWindowTest, TheWindowAndNewTransactionKeepToALaptopScreenAt15
 
 // Where the screen holds the least window nothing of that changes: the least size is the window's
 // own, the page fills the room beside the sidebar without scrolling, and New Transaction opens at
-// the height it was made for, its whole form in sight.
+// the height it was made for (or its form's, where that needs more), its whole form in sight.
 TEST_F(LaptopScreenWindowTest, NothingScrollsWhereTheScreenHoldsTheLeastWindow) {
     if (!onScreen(kDesktopScreen))
         return;
@@ -157,10 +157,8 @@ TEST_F(LaptopScreenWindowTest, NothingScrollsWhereTheScreenHoldsTheLeastWindow) 
     quillfen::TransactionEditorSheet* sheet = openNewTransaction();
     ASSERT_NE(sheet, nullptr);
     settle();
-    EXPECT_EQ(sheet->height(), 540);
-    QScrollArea* form = quillfen::sheetshots::formScroll(*sheet);
-    ASSERT_NE(form, nullptr);
-    EXPECT_FALSE(form->verticalScrollBar()->isVisible());
+    // Made 540 high, taller only where its form needs more in the face the screen draws in.
+    quillfen::sheetshots::expectAsTallAsItsForm(*sheet, 540);
     sheet->done(QDialog::Rejected);
 }
 
