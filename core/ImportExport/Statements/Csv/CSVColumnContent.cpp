@@ -144,7 +144,7 @@ FileProfile profileOf(const std::vector<QStringList>& rows, bool hasHeaderRow) {
     const QStringList formats = dateFormats();
     FileProfile profile;
     std::size_t width = 0;
-    const std::size_t first = hasHeaderRow ? 1 : 0;
+    const std::size_t first = hasHeaderRow && !rows.empty() ? headerRowsAt(rows, 0) : 0;
     const std::size_t end = std::min(rows.size(), first + kSampleRows);
     for (std::size_t r = first; r < end; ++r)
         width = std::max<std::size_t>(width, std::size_t(rows[r].size()));
@@ -156,7 +156,7 @@ FileProfile profileOf(const std::vector<QStringList>& rows, bool hasHeaderRow) {
     bool figuresBelow = false;
     for (std::size_t r = first; r < end; ++r) {
         const QStringList& row = rows[r];
-        if ((hasHeaderRow && repeatsHeader(row, rows.front())) || isRuleRow(row))
+        if ((hasHeaderRow && breaksPage(rows, r, rows.front())) || isRuleRow(row))
             continue;
         // The lines giving the opening or closing balance, and a summary's totals of money out and in,
         // tell nothing of the columns; nor do the figures written below such words (a row without a date).

@@ -2,6 +2,7 @@
 
 #include "ImportExport/Statements/Csv/CSVCellKinds.h"
 #include "ImportExport/Statements/Csv/CSVColumnContent.h"
+#include "ImportExport/Statements/Csv/CSVDateCell.h"
 #include "ImportExport/Statements/Csv/CSVGrid.h"
 #include "ImportExport/Statements/Csv/CSVHeaderWords.h"
 #include "ImportExport/Statements/Csv/CSVLayoutGuess.h"
@@ -440,6 +441,8 @@ ReadLines readRows(const std::vector<QStringList>& grid, const CSVImportTemplate
                 countNotBooked(dateText->trimmed(), true, Booking::pending);
                 continue;
             }
+            if (header && breaksPage(grid, index, *header))
+                continue;
             undatedRows.emplace_back(index, statement.warnings.size());
             statement.warnings.push_back(QStringLiteral("Row %1: could not parse date.").arg(rowNumber));
             continue;
@@ -547,7 +550,6 @@ ReadLines readRows(const std::vector<QStringList>& grid, const CSVImportTemplate
             undatedRows.pop_back();
         }
     }
-
     std::vector<QString> skipped;
     if (undated > 0) {
         // The words that stood in place of the date or in a status column.
