@@ -145,7 +145,14 @@ FileProfile profileOf(const std::vector<QStringList>& rows, bool hasHeaderRow) {
     FileProfile profile;
     std::size_t width = 0;
     const std::size_t first = hasHeaderRow && !rows.empty() ? headerRowsAt(rows, 0) : 0;
-    const std::size_t end = std::min(rows.size(), first + kSampleRows);
+    std::size_t end = std::min(rows.size(), first + kSampleRows);
+    // The rows without a date after the last line (a summary: its totals, its closing balance, in
+    // words the reader may not know) tell nothing of the lines' columns.
+    std::size_t lastDated = end;
+    while (lastDated > first && !rowHoldsDate(rows[lastDated - 1]))
+        --lastDated;
+    if (lastDated > first)
+        end = lastDated;
     for (std::size_t r = first; r < end; ++r)
         width = std::max<std::size_t>(width, std::size_t(rows[r].size()));
     profile.columns.resize(width);

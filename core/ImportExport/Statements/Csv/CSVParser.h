@@ -49,7 +49,7 @@ inline constexpr qsizetype kMaxFieldsPerRow = 1000;
 // first line (a row with a date and money) whose cells are not of the lines' kinds, and never a row
 // after the lines. The first row left is a header unless one of its cells reads as a date in an
 // offered format. Header words (CSVWords: English, German, French, Dutch, Spanish, Italian,
-// Portuguese, Polish, Chinese, Japanese, Korean, Turkish) are matched as whole words, exact names
+// Portuguese, Polish, Latvian, Chinese, Japanese, Korean, Turkish) are matched as whole words, exact names
 // first, a booking date before a value date; where they name no column, and in a file without a
 // header row, the cells decide, looking at the first few hundred rows once (balance lines aside):
 // the date is the first column whose cells all read as dates in one format; the amount two money

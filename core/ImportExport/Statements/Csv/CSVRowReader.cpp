@@ -180,6 +180,49 @@ bool summaryFollowsLines(const std::vector<QStringList>& grid, const CSVImportTe
     });
 }
 
+// Whether row `r`, without a date, before or after the lines, gives the balance they start from or end
+// with, in words the reader may not know ("Sold iniţial", "Saldo contabilístico"): a figure of it stands
+// in a column no amount is read from that runs as a balance over the two lines nearest the row (the
+// amount of the later one moves it from the earlier one's figure, with the amounts' signs or against
+// them), and is that column's figure before the nearest line's amount or after it.
+bool givesRunningBalance(const std::vector<QStringList>& grid, const CSVImportTemplate& t, NumberStyle style,
+                         std::size_t r, const std::vector<ImportedTransaction>& lines,
+                         const std::vector<std::size_t>& lineRows) {
+    if (lines.size() < 2 || lineRows.size() != lines.size())
+        return false;
+    const bool before = r < lineRows.front();
+    const std::size_t nearest = before ? 0 : lines.size() - 1;
+    const std::size_t next = before ? 1 : lines.size() - 2;
+    const auto figure = [&](std::size_t row, std::int64_t column) -> std::optional<__int128> {
+        const QString* text = cell(grid[row], column);
+        const std::optional<MoneyAmount> value = text ? readAmount(*text, style) : std::nullopt;
+        return value ? std::optional<__int128>(value->rawValue()) : std::nullopt;
+    };
+    for (std::int64_t c = 0; c < grid[r].size(); ++c) {
+        if (c == t.dateColumn || c == t.amountColumn || c == t.debitColumn || c == t.creditColumn)
+            continue;
+        const std::optional<__int128> stated = figure(r, c);
+        const std::optional<__int128> atNearest = figure(lineRows[nearest], c);
+        const std::optional<__int128> atNext = figure(lineRows[next], c);
+        if (!stated || !atNearest || !atNext)
+            continue;
+        for (const __int128 sign : {1, -1}) {
+            const __int128 nearestAmount = sign * lines[nearest].amount.rawValue();
+            const __int128 nextAmount = sign * lines[next].amount.rawValue();
+            // Oldest line first, the lines run from the nearest to the next before them and the other
+            // way after them; newest first, the other way round.
+            const bool oldestFirst =
+                before ? *atNearest + nextAmount == *atNext : *atNext + nearestAmount == *atNearest;
+            const bool newestFirst =
+                before ? *atNext + nearestAmount == *atNearest : *atNearest + nextAmount == *atNext;
+            if ((oldestFirst && (before ? *stated + nearestAmount == *atNearest : *stated == *atNearest)) ||
+                (newestFirst && (before ? *stated == *atNearest : *stated + nearestAmount == *atNearest)))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool isPendingCell(QStringView text) {
@@ -437,7 +480,9 @@ ReadLines readRows(const std::vector<QStringList>& grid, const CSVImportTemplate
             continue;
         }
         if (!date) {
-            if (dateText && (isPendingCell(*dateText) || (!hasDigit(*dateText) && balanceUnmoved(index)))) {
+            // An empty date cell is no word in place of a date.
+            if (dateText && (isPendingCell(*dateText) ||
+                             (!dateText->trimmed().isEmpty() && !hasDigit(*dateText) && balanceUnmoved(index)))) {
                 countNotBooked(dateText->trimmed(), true, Booking::pending);
                 continue;
             }
@@ -550,6 +595,15 @@ ReadLines readRows(const std::vector<QStringList>& grid, const CSVImportTemplate
             undatedRows.pop_back();
         }
     }
+    // So is a row before or after them that gives the balance they start from or end with.
+    if (!facts.empty()) {
+        const std::vector<std::size_t> lineRows = lineRowsOf();
+        for (auto row = undatedRows.rbegin(); row != undatedRows.rend(); ++row)
+            if ((row->first < lineRows.front() || row->first > lineRows.back()) &&
+                givesRunningBalance(grid, t, style, row->first, lines, lineRows))
+                statement.warnings.erase(statement.warnings.begin() + std::ptrdiff_t(row->second));
+    }
+
     std::vector<QString> skipped;
     if (undated > 0) {
         // The words that stood in place of the date or in a status column.

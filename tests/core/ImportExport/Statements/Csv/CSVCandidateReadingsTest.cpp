@@ -101,9 +101,8 @@ TEST(CSVCandidateReadings, TheHeaderRowTheFiguresConfirmIsChosen) {
         return CSVParser::parseGrid(QString::fromUtf8(file), CSVParser::detectDelimiter(QString::fromUtf8(file)));
     };
     const auto chosen = [](const std::vector<QStringList>& rows, std::size_t rulesRow) {
-        return CSVParser::chooseHeaderRow(rows, rulesRow, [&](std::size_t row) {
-            return CSVParser::readingWithHeaderAt(rows, row);
-        });
+        return CSVParser::chooseHeaderRow(rows, rulesRow,
+                                          [&](std::size_t row) { return CSVParser::readingWithHeaderAt(rows, row); });
     };
     const char* twoRows = "Qx\nQy;Qz\nQa;Qb;Qc;;Qe\n;;Qf;Qg;\n01.03.2024;Employer;;2.500,00;3.500,00\n"
                           "02.03.2024;Grocer;30,25;;3.469,75\n04.03.2024;Bakery;4,10;;3.465,65\n";
