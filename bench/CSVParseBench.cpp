@@ -87,4 +87,31 @@ void BM_CSVSuggestTemplate50kLines(benchmark::State& state) {
 }
 BENCHMARK(BM_CSVSuggestTemplate50kLines)->Unit(benchmark::kMillisecond);
 
+// The worst a suggestion meets: rows of account facts above a header whose words name nothing, each of
+// which may be the header, and a balance column that follows no reading of the amounts, so that every
+// reading of the money columns is scored under each of the rows tried as the header.
+void BM_CSVSuggestTemplateUnconfirmed50kLines(benchmark::State& state) {
+    QByteArray csv = "Qx,Qw\r\nQy,Qz,Qt\r\nQv,Qu,Qs,Qr\r\n" + generatedExport();
+    csv.replace("Posting Date,Description,Amount,Balance", "Qa,Qb,Qc,Qd");
+    // Every third line's balance a cent off: no step of two follows.
+    for (qsizetype at = csv.indexOf("\r\n"), line = 0; at >= 0; at = csv.indexOf("\r\n", at + 2), ++line)
+        if (line % 3 == 2 && at > 0 && csv[at - 1] >= '0' && csv[at - 1] <= '8')
+            csv[at - 1] = char(csv[at - 1] + 1);
+    const std::vector<QStringList> grid = ledra::CSVParser::parseGrid(QString::fromUtf8(csv), u',');
+    const double floor = FloorReport::medianMilliseconds([&] { benchmark::DoNotOptimize(bareSplit(csv)); });
+    FloorReport report(floor);
+    for (auto _ : state) {
+        ledra::CSVImportTemplate mapping;
+        report.time([&] {
+            mapping = ledra::CSVParser::suggestTemplate(grid, QStringLiteral("Bench"), QStringLiteral(","),
+                                                        QStringLiteral("bench"), {});
+        });
+        if (mapping.dateColumn != 0 || mapping.skipRows != 3)
+            state.SkipWithError("the header below the account facts was not found");
+        benchmark::DoNotOptimize(mapping);
+    }
+    report.publish(state, floor);
+}
+BENCHMARK(BM_CSVSuggestTemplateUnconfirmed50kLines)->Unit(benchmark::kMillisecond);
+
 } // namespace
