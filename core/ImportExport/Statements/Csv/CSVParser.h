@@ -46,8 +46,9 @@ inline constexpr qsizetype kMaxFieldsPerRow = 1000;
 
 // A template guessed from the file's rows. Rows of account facts before the header are skipped
 // (skipRows), as CSVLayoutGuess's rowsBeforeHeader finds them: the header is the row above the
-// first line (a row with a date and money) whose cells are not of the lines' kinds, and never a row
-// after the lines. The first row left is a header unless one of its cells reads as a date in an
+// first line (a row with a date and money, an opening balance dated above the header aside) whose
+// cells are not of the lines' kinds, with the row under it that continues it (the units, the parts
+// of a heading written over two columns), and never a row after the lines. The first row left is a header unless one of its cells reads as a date in an
 // offered format. Header words (CSVWords: English, German, French, Dutch, Spanish, Italian,
 // Portuguese, Polish, Latvian, Chinese, Japanese, Korean, Turkish) are matched as whole words, exact names
 // first, a booking date before a value date; where they name no column, and in a file without a
@@ -71,7 +72,8 @@ inline constexpr qsizetype kMaxFieldsPerRow = 1000;
 // them as the dates they stand for and names their form ("dd/MM", "MM/dd", "yyy/MM/dd"). That reading
 // proposed, the file's own figures choose among the readings of its money columns (chooseReading): a
 // running balance beside the lines under any header, the balances and totals it states, the balance
-// and turnover rows inside its table. The id and creation time are the caller's, so the guess stays a
+// and turnover rows inside its table; where they confirm none of those under the rules' header row,
+// the readings under the few other rows that may be the header are scored too (chooseHeaderRow). The id and creation time are the caller's, so the guess stays a
 // pure function.
 [[nodiscard]] CSVImportTemplate suggestTemplate(const std::vector<QStringList>& rows, const QString& name,
                                                 const QString& delimiter, const QString& id,
@@ -162,7 +164,9 @@ struct DateFormatSuggestion {
 // booked there ("Reverted", "Declined", "storniert", "annulé"), rows giving the opening or closing
 // balance ("Anfangssaldo", "Closing balance", "Solde final", "Saldo anterior", "S A L D O"…) and rows
 // repeating the header are left out too, each kind counted in one warning before the others; the
-// closing balance becomes the statement's balance, as of its date. A first or last line in words
+// closing balance becomes the statement's balance, as of its date. The header's second row, the foot
+// of a page before the header written again, and a row without a date above or below the lines that
+// gives the balance their running balance starts from or ends with are left out without a word. A first or last line in words
 // the reader does not know is a balance line too where the arithmetic says so to the cent: the
 // first line's amount and every line between (two at least) come to the last line's (both go), or the line's
 // amount is the running balance beside it and the balance does not move from the next line (a
