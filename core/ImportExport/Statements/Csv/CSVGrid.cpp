@@ -58,7 +58,7 @@ bool continuesHeader(const QStringList& row, const QStringList& header) {
         if (c >= width)
             return false;
         const std::optional<std::int64_t> number = StatementText::parseDatePart(row[c]);
-        counts = counts && number && (!last || *number == *last + 1);
+        counts = counts && number && (!last || *number - 1 == *last);
         last = number;
         ++numbered;
     }
