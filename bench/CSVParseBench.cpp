@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 using ledra::bench::FloorReport;
@@ -66,10 +67,10 @@ void BM_CSVParse50kLines(benchmark::State& state) {
 }
 BENCHMARK(BM_CSVParse50kLines)->Unit(benchmark::kMillisecond);
 
-// The suggestion looks at the first few hundred rows: a long file is suggested for as fast as a
-// short one, next to the time the file takes to split.
-void BM_CSVSuggestTemplate50kLines(benchmark::State& state) {
-    const QByteArray csv = generatedExport();
+// The suggestion of a file's mapping, timed beside the time the file takes to split; an error where
+// it does not find what `found` asks of it.
+void timeSuggestion(benchmark::State& state, const QByteArray& csv,
+                    const std::function<bool(const ledra::CSVImportTemplate&)>& found, const char* error) {
     const std::vector<QStringList> grid = ledra::CSVParser::parseGrid(QString::fromUtf8(csv), u',');
     const double floor = FloorReport::medianMilliseconds([&] { benchmark::DoNotOptimize(bareSplit(csv)); });
     FloorReport report(floor);
@@ -79,11 +80,20 @@ void BM_CSVSuggestTemplate50kLines(benchmark::State& state) {
             mapping = ledra::CSVParser::suggestTemplate(grid, QStringLiteral("Bench"), QStringLiteral(","),
                                                         QStringLiteral("bench"), {});
         });
-        if (mapping.amountColumn != 2 || mapping.dateColumn != 0)
-            state.SkipWithError("the amount beside the balance was not found");
+        if (!found(mapping))
+            state.SkipWithError(error);
         benchmark::DoNotOptimize(mapping);
     }
     report.publish(state, floor);
+}
+
+// The suggestion looks at the first few hundred rows: a long file is suggested for as fast as a
+// short one, next to the time the file takes to split.
+void BM_CSVSuggestTemplate50kLines(benchmark::State& state) {
+    timeSuggestion(
+        state, generatedExport(),
+        [](const ledra::CSVImportTemplate& mapping) { return mapping.amountColumn == 2 && mapping.dateColumn == 0; },
+        "the amount beside the balance was not found");
 }
 BENCHMARK(BM_CSVSuggestTemplate50kLines)->Unit(benchmark::kMillisecond);
 
@@ -97,20 +107,10 @@ void BM_CSVSuggestTemplateUnconfirmed50kLines(benchmark::State& state) {
     for (qsizetype at = csv.indexOf("\r\n"), line = 0; at >= 0; at = csv.indexOf("\r\n", at + 2), ++line)
         if (line % 3 == 2 && at > 0 && csv[at - 1] >= '0' && csv[at - 1] <= '8')
             csv[at - 1] = char(csv[at - 1] + 1);
-    const std::vector<QStringList> grid = ledra::CSVParser::parseGrid(QString::fromUtf8(csv), u',');
-    const double floor = FloorReport::medianMilliseconds([&] { benchmark::DoNotOptimize(bareSplit(csv)); });
-    FloorReport report(floor);
-    for (auto _ : state) {
-        ledra::CSVImportTemplate mapping;
-        report.time([&] {
-            mapping = ledra::CSVParser::suggestTemplate(grid, QStringLiteral("Bench"), QStringLiteral(","),
-                                                        QStringLiteral("bench"), {});
-        });
-        if (mapping.dateColumn != 0 || mapping.skipRows != 3)
-            state.SkipWithError("the header below the account facts was not found");
-        benchmark::DoNotOptimize(mapping);
-    }
-    report.publish(state, floor);
+    timeSuggestion(
+        state, csv,
+        [](const ledra::CSVImportTemplate& mapping) { return mapping.dateColumn == 0 && mapping.skipRows == 3; },
+        "the header below the account facts was not found");
 }
 BENCHMARK(BM_CSVSuggestTemplateUnconfirmed50kLines)->Unit(benchmark::kMillisecond);
 

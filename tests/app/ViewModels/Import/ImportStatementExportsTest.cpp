@@ -97,6 +97,18 @@ std::vector<Expected> expectedFiles() {
     return files;
 }
 
+// A new vault knows a few currencies; the others the files are kept in are added as a user's are, those
+// counted in whole units without decimals.
+void addCurrencies(quillfen::testing::AppStateFixture& fixture, const QStringList& codes) {
+    fixture.vault().dbWriter().write([&](ledra::Connection& connection) {
+        for (const QString& code : codes)
+            connection.execute(
+                "INSERT OR IGNORE INTO currencies (code, name, symbol, decimal_places) VALUES (?, ?, ?, ?)",
+                {ledra::SqlValue(code), ledra::SqlValue(code), ledra::SqlValue(code),
+                 ledra::SqlValue(std::int64_t(code == u"KRW" || code == u"VND" ? 0 : 2))});
+    });
+}
+
 } // namespace
 
 // Each export chosen in the import sheet, nothing mapped by hand, into a plain account of its
@@ -108,13 +120,10 @@ TEST(ImportStatementExports, EveryBanksExportReadsLineByLine) {
     std::map<std::pair<QString, ledra::AccountType>, QString> accounts;
     const std::vector<Expected> files = expectedFiles();
     ASSERT_EQ(files.size(), 48U);
-    // A new vault knows a few currencies; the others the files are kept in are added as a user's are.
-    fixture.vault().dbWriter().write([&](ledra::Connection& connection) {
-        for (const Expected& e : files)
-            connection.execute("INSERT OR IGNORE INTO currencies (code, name, symbol, decimal_places) VALUES (?, ?, ?, ?)",
-                               {ledra::SqlValue(e.currency), ledra::SqlValue(e.currency), ledra::SqlValue(e.currency),
-                                ledra::SqlValue(std::int64_t(e.currency == u"KRW" ? 0 : 2))});
-    });
+    QStringList currencies;
+    for (const Expected& e : files)
+        currencies.append(e.currency);
+    addCurrencies(fixture, currencies);
     for (const Expected& e : files) {
         const auto key = std::pair(e.currency, e.type);
         if (!accounts.contains(key))
@@ -429,14 +438,9 @@ TEST(ImportStatementExports, ANewUsersFilesFromOtherCountriesReadLineByLine) {
          QStringLiteral("Skipped 2 rows not booked (\"REVERTED\", \"PENDING\").")},
     };
     quillfen::testing::AppStateFixture fixture;
-    fixture.vault().dbWriter().write([&](ledra::Connection& connection) {
-        for (const Case& c : cases)
-            connection.execute(
-                "INSERT OR IGNORE INTO currencies (code, name, symbol, decimal_places) VALUES (?, ?, ?, ?)",
-                {ledra::SqlValue(c.currency), ledra::SqlValue(c.currency), ledra::SqlValue(c.currency),
-                 ledra::SqlValue(std::int64_t(c.currency == u"VND" ? 0 : 2))});
-    });
     std::map<QString, QString> accounts;
+    for (const Case& c : cases)
+        addCurrencies(fixture, {c.currency});
     for (const Case& c : cases)
         if (!accounts.contains(c.currency))
             accounts[c.currency] =
