@@ -127,6 +127,10 @@ struct DateFormatSuggestion {
 // stop has three digits after each, and some has two of them or the running balance follows the
 // amounts read whole (and not read with a decimal point).
 [[nodiscard]] bool usesDecimalComma(const std::vector<QStringList>& rows, const CSVImportTemplate& csvTemplate);
+// Whether usesDecimalComma holds for the second reason alone: the amounts are whole, grouped by full
+// stops, and no cell shows a decimal comma.
+[[nodiscard]] bool writesWholeAmountsGroupedByFullStops(const std::vector<QStringList>& rows,
+                                                        const CSVImportTemplate& csvTemplate);
 
 // With a single amount column, the column that says debit or credit for each row ("DR"/"CR",
 // "D"/"C", "D"/"K" (the Baltic banks' debets, kredīts), "S"/"H" (Soll, Haben), "Debit"/"Credit" in any

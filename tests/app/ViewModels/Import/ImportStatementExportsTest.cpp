@@ -339,7 +339,11 @@ TEST(ImportStatementExports, ANewUsersFilesFromOtherCountriesReadLineByLine) {
         QStringList lines;
         std::optional<QString> warnings = std::nullopt;
         std::optional<const char*> statementBalance = std::nullopt;
+        // What the sheet says it recognised: a decimal comma unless told.
+        std::optional<QString> notes = QStringLiteral("Amounts are read with a decimal comma (1.234,56).");
     };
+    const QString whole =
+        QStringLiteral("Amounts are read as whole units, full stops grouping the thousands (4.500.000).");
     const auto line = [](int month, int day, const char* amount, const QString& payee) {
         return lineText(ledra::LocalDate(2024, month, day), money(QString::fromLatin1(amount)), payee);
     };
@@ -389,7 +393,10 @@ TEST(ImportStatementExports, ANewUsersFilesFromOtherCountriesReadLineByLine) {
           line(6, 5, "-1250000", QStringLiteral("THANH TOAN POS CO.OPMART QUAN 1")),
           line(6, 10, "-450000", QStringLiteral("THANH TOAN TIEN DIEN EVN HCMC")),
           line(6, 15, "-5000000", QStringLiteral("CHUYEN TIEN DEN TRAN THI BINH")),
-          line(6, 20, "-45000", QStringLiteral("PHI DICH VU SMS BANKING T5"))}},
+          line(6, 20, "-45000", QStringLiteral("PHI DICH VU SMS BANKING T5"))},
+         std::nullopt,
+         std::nullopt,
+         whole},
         // 1,234.56 + 1,850.00 - 525.63 = 2,558.93, the closing balance; D turnover 23.45 + 42.18 +
         // 400.00 + 60.00 = 525.63, K turnover 1,850.00. The cash withdrawal names no one: its details.
         {"statement.csv",
@@ -403,7 +410,9 @@ TEST(ImportStatementExports, ANewUsersFilesFromOtherCountriesReadLineByLine) {
           line(6, 20, "-60.00", QStringLiteral("Skaidras naudas izmaksa bankom\u0101t\u0101"))},
          QStringLiteral("Skipped 2 rows giving the opening or closing balance.\n"
                         "Skipped 2 rows giving the totals of money out and in."),
-         "2558.93"},
+         "2558.93",
+         QStringLiteral("Amounts are read with a decimal comma (1.234,56).\n"
+                        "Amounts take their sign from column 8 (debit or credit).")},
         // 50,000 + 35,000 = 85,000, then 83,720, 81,375, 78,375, 66,375.
         {"transactions.csv",
          fixtures::kTaiwaneseEraYearsCsv,
@@ -414,7 +423,10 @@ TEST(ImportStatementExports, ANewUsersFilesFromOtherCountriesReadLineByLine) {
           line(6, 5, "-1280", QStringLiteral("\u5168\u806f\u798f\u5229\u4e2d\u5fc3")),
           line(6, 12, "-2345", QStringLiteral("\u53f0\u7063\u96fb\u529b\u516c\u53f8\u96fb\u8cbb")),
           line(6, 18, "-3000", QStringLiteral("ATM \u53f0\u5317")),
-          line(6, 25, "-12000", QStringLiteral("\u623f\u79df \u738b\u5927\u660e"))}},
+          line(6, 25, "-12000", QStringLiteral("\u623f\u79df \u738b\u5927\u660e"))},
+         std::nullopt,
+         std::nullopt,
+         std::nullopt},
         // 9,000.00 - 38.50 = 8,961.50, + 18,500.00 = 27,461.50, then 24,461.50, 24,204.70, 23,892.10.
         {"mingxi.csv",
          fixtures::kChineseUnsignedPairsCsv,
@@ -425,7 +437,10 @@ TEST(ImportStatementExports, ANewUsersFilesFromOtherCountriesReadLineByLine) {
                QStringLiteral("\u4e0a\u6d77\u793a\u4f8b\u4fe1\u606f\u6280\u672f\u6709\u9650\u516c\u53f8")),
           line(5, 15, "-3000.00", QStringLiteral("\u5f20\u4e09")),
           line(5, 20, "-256.80", QStringLiteral("\u76d2\u9a6c")),
-          line(5, 28, "-312.60", QStringLiteral("\u56fd\u7f51\u4e0a\u6d77\u5e02\u7535\u529b\u516c\u53f8"))}},
+          line(5, 28, "-312.60", QStringLiteral("\u56fd\u7f51\u4e0a\u6d77\u5e02\u7535\u529b\u516c\u53f8"))},
+         std::nullopt,
+         std::nullopt,
+         std::nullopt},
         // 1,476.13 + 500.00 = 1,976.13, - 200.00 - 2.00 charged on top = 1,774.13.
         {"neobank-state.csv",
          *neobankInvented,
@@ -435,7 +450,9 @@ TEST(ImportStatementExports, ANewUsersFilesFromOtherCountriesReadLineByLine) {
           line(3, 8, "-202.00", QStringLiteral("Cash at Stadtbank ATM")),
           line(3, 10, "-45.00", QStringLiteral("To Lena Wolf")), line(3, 12, "-62.99", QStringLiteral("Amazon")),
           line(3, 15, "62.99", QStringLiteral("Amazon"))},
-         QStringLiteral("Skipped 2 rows not booked (\"REVERTED\", \"PENDING\").")},
+         QStringLiteral("Skipped 2 rows not booked (\"REVERTED\", \"PENDING\")."),
+         std::nullopt,
+         std::nullopt},
     };
     quillfen::testing::AppStateFixture fixture;
     std::map<QString, QString> accounts;
@@ -467,5 +484,6 @@ TEST(ImportStatementExports, ANewUsersFilesFromOtherCountriesReadLineByLine) {
         EXPECT_EQ(vm.currencyNotice(), std::nullopt);
         EXPECT_EQ(vm.allAmountsPositiveNotice(), std::nullopt);
         EXPECT_EQ(vm.cardSignNotice(), std::nullopt);
+        EXPECT_EQ(vm.csvNotes(), c.notes);
     }
 }
