@@ -22,9 +22,10 @@ namespace ledra::CSVParser {
 // (CSVMoneyCell, CSVDateCell, CSVCellKinds, and CSVStatementPeriod for the dates the rest of the
 // file tells how to read), the words known in each language (CSVWords, matched by
 // CSVHeaderWords), the layout guess (CSVLayoutGuess: the words and what the columns hold,
-// CSVColumnContent, propose a reading; CSVCandidateReadings scores it and the other readings the
-// cells allow against the figures the file gives, CSVRunningBalance and CSVStatedFigures, and chooses),
-// and the reading of rows into lines (CSVRowReader).
+// CSVColumnContent, propose a reading under the header row the rules place; CSVCandidateReadings
+// scores it and the other readings the cells allow, of the money columns and under the other rows
+// that may be the header, against the figures the file gives, CSVRunningBalance and CSVStatedFigures,
+// and chooses), and the reading of rows into lines (CSVRowReader).
 
 // The most fields a row of a delimited file may have: bank exports have a few dozen columns, so a
 // longer row is no statement line. It is kept in the grid as a row without fields (rows are
