@@ -328,7 +328,8 @@ TEST(ImportStatementExports, EveryExportReadsTheSameWithoutItsHeaderWords) {
 // account of its currency, nothing mapped by hand: every line at its booking date, amount and name; the
 // rows that are no lines (account facts, an opening balance, turnovers, totals, a closing balance)
 // left out with no warning against them; and no notice that the figures, the currency or the signs
-// are wrong. So too the mobile bank's export of the table with its header words replaced.
+// are wrong. So too one of them and the mobile bank's export of the table with their header words
+// replaced.
 TEST(ImportStatementExports, ANewUsersFilesFromOtherCountriesReadLineByLine) {
     namespace fixtures = ledra::fixtures;
     struct Case {
@@ -351,6 +352,18 @@ TEST(ImportStatementExports, ANewUsersFilesFromOtherCountriesReadLineByLine) {
     ASSERT_TRUE(neobank.open(QIODevice::ReadOnly));
     const std::optional<QByteArray> neobankInvented = ledra::fixtures::withInventedHeaderWords(neobank.readAll());
     ASSERT_TRUE(neobankInvented);
+    // Under a header in words no reader knows, the opening balance's row between it and the lines: the
+    // running balance places the header.
+    const std::optional<QByteArray> romanianInvented =
+        ledra::fixtures::withInventedHeaderWords(fixtures::kRomanianSummaryCsv);
+    ASSERT_TRUE(romanianInvented);
+    const QStringList romanianLines = {
+        line(6, 3, "-125.40",
+             QStringLiteral("Plat\u0103 la POS non-Exemplu cu card VISA MEGA IMAGE 0123 BUCURE\u015eTI")),
+        line(6, 5, "6200.00", QStringLiteral("\u00cencasare OP - canal electronic SC EXEMPLU SRL salariu mai")),
+        line(6, 12, "-234.15", QStringLiteral("Plat\u0103 factur\u0103 ENEL ENERGIE MUNTENIA")),
+        line(6, 18, "-500.00", QStringLiteral("Retragere numerar ATM EXEMPLU CLUJ")),
+        line(6, 25, "-1000.00", QStringLiteral("Transfer intern c\u0103tre IONESCU MARIA"))};
     const std::vector<Case> cases = {
         // 2,000.00 - 45.67 = 1,954.33, + 2,500.00 = 4,454.33 ... = 4,254.33; money out 45.67 + 78.90 +
         // 100.00 + 21.10 = 245.67.
@@ -365,16 +378,9 @@ TEST(ImportStatementExports, ANewUsersFilesFromOtherCountriesReadLineByLine) {
           line(6, 21, "-21.10", QStringLiteral("COMPRA 4829 FARMACIA CENTRAL"))}},
         // 5,000.00 - 125.40 = 4,874.60, the first line's balance; money out 125.40 + 234.15 + 500.00 +
         // 1,000.00 = 1,859.55.
-        {"extras.csv",
-         fixtures::kRomanianSummaryCsv,
-         QStringLiteral("RON"),
-         QStringLiteral("windows-1250"),
-         {line(6, 3, "-125.40",
-               QStringLiteral("Plat\u0103 la POS non-Exemplu cu card VISA MEGA IMAGE 0123 BUCURE\u015eTI")),
-          line(6, 5, "6200.00", QStringLiteral("\u00cencasare OP - canal electronic SC EXEMPLU SRL salariu mai")),
-          line(6, 12, "-234.15", QStringLiteral("Plat\u0103 factur\u0103 ENEL ENERGIE MUNTENIA")),
-          line(6, 18, "-500.00", QStringLiteral("Retragere numerar ATM EXEMPLU CLUJ")),
-          line(6, 25, "-1000.00", QStringLiteral("Transfer intern c\u0103tre IONESCU MARIA"))}},
+        {"extras.csv", fixtures::kRomanianSummaryCsv, QStringLiteral("RON"), QStringLiteral("windows-1250"),
+         romanianLines},
+        {"extras-qa.csv", *romanianInvented, QStringLiteral("RON"), QStringLiteral("UTF-8"), romanianLines},
         {"extras-raiffeisen.csv",
          fixtures::kRomanianUnsignedColumnsCsv,
          QStringLiteral("RON"),

@@ -90,13 +90,26 @@ TEST(CSVCandidateReadings, TheReadingTheBalanceFollowsIsChosen) {
 }
 
 // The rows that may be the header, tried where the figures do not confirm the reading under the rules'
-// row. A row whose reading the running balance contradicts loses to one whose reading it follows (the
-// bank's name above the account facts, which the rules once took for the header of a file whose
-// header has two rows); where the figures tell the rows apart not at all (a header of two rows, either
-// row given: the other is its second row or the account fact above it) or not enough (a header written
-// again after a page break, whose reading leaves the first page out), the rules' row stands. At most
+// row. A row whose reading the running balance contradicts loses to one whose reading it follows: the
+// bank's name, which the rules take for the header where the opening balance stands in a row of its
+// own between a header of unknown words and the first line, or took where the header has two rows.
+// Where the figures tell the rows apart not at all (a header of two rows, either row given: the other
+// is its second row or the account fact above it) or not enough (a header written again after a page
+// break, whose reading leaves the first page out), the rules' row stands. At most
 // kMaxCandidateHeaderRows rows are tried, the nearest the lines first.
 TEST(CSVCandidateReadings, TheHeaderRowTheFiguresConfirmIsChosen) {
+    {
+        // 1000.00 + 2500.00 = 3500.00, the first line's balance.
+        CSVImportTemplate guessed;
+        const ParsedStatement s = readAsBankFile("Qx,,,,,\nQy:,Qz,,,,\nQa,Qb,Qc,Qd,Qe,Qf\n,,Qg,,,\"1.000,00\"\n"
+                                                 "01.03.2024,01.03.2024,Employer,,\"2.500,00\",\"3.500,00\"\n"
+                                                 "02.03.2024,02.03.2024,Grocer,\"30,25\",,\"3.469,75\"\n"
+                                                 "04.03.2024,04.03.2024,Bakery,\"4,10\",,\"3.465,65\"\n",
+                                                 &guessed);
+        EXPECT_EQ(guessed.skipRows, 2);
+        EXPECT_EQ(linesOf(s), payAndTwoPurchases());
+        EXPECT_EQ(s.warnings, std::vector<QString>());
+    }
     const auto rowsOf = [](const char* file) {
         return CSVParser::parseGrid(QString::fromUtf8(file), CSVParser::detectDelimiter(QString::fromUtf8(file)));
     };
