@@ -143,8 +143,9 @@ std::vector<MoneyAmount> againstSigns(const std::vector<MoneyAmount>& amounts) {
 }
 
 // Whether the rows without a date after the last line (those of `undated` past `lastLineRow`) are a
-// summary of the lines: the balances and totals they state are the lines', with their signs or
-// against them, or one of them gives each amount column's total.
+// summary of the lines: the balances and totals they state (the opening balance, where they give none,
+// as the account facts above the header give it) are the lines', with their signs or against them, or
+// one of them gives each amount column's total.
 bool summaryFollowsLines(const std::vector<QStringList>& grid, const CSVImportTemplate& t, NumberStyle style,
                          std::size_t lastLineRow, const std::vector<std::pair<std::size_t, std::size_t>>& undated,
                          const std::vector<ImportedTransaction>& lines, const std::vector<std::size_t>& lineRows) {
@@ -152,6 +153,9 @@ bool summaryFollowsLines(const std::vector<QStringList>& grid, const CSVImportTe
     for (const auto& [row, warning] : undated)
         if (row > lastLineRow)
             figures.fillFrom(statedFiguresOf(grid, row, style, BalanceLine::closing, true));
+    // The balance the account facts above the header open with, where the rows after the lines close.
+    for (std::size_t r = 0; r < skippedRows(grid, t); ++r)
+        figures.fillFrom(statedFiguresOf(grid, r, style, BalanceLine::none, false));
     const std::vector<MoneyAmount> amounts = amountsOf(lines);
     if (figures.carriedBy(amounts) == true || figures.carriedBy(againstSigns(amounts)) == true)
         return true;

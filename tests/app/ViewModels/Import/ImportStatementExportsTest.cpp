@@ -114,7 +114,7 @@ void addCurrencies(quillfen::testing::AppStateFixture& fixture, const QStringLis
 // Each export chosen in the import sheet, nothing mapped by hand, into a plain account of its
 // currency or a card account: the sheet's encoding, delimiter, mapping, reading and card sign give
 // every line at its booking date, the account holder's sign and the counterparty's name, and nothing
-// else.
+// else, and no row is blamed for being no line.
 TEST(ImportStatementExports, EveryBanksExportReadsLineByLine) {
     quillfen::testing::AppStateFixture fixture;
     std::map<std::pair<QString, ledra::AccountType>, QString> accounts;
@@ -159,6 +159,10 @@ TEST(ImportStatementExports, EveryBanksExportReadsLineByLine) {
         EXPECT_EQ(lines.join(u'\n').toStdString(), e.lines.join(u'\n').toStdString());
         // Where the file gives a running balance, the lines read carry it.
         EXPECT_EQ(vm.balanceNotice(), std::nullopt);
+        // Every row that is no line (account facts, balances, totals, a summary) is left out without a
+        // warning against it: the warnings only count what was left out.
+        for (const QString& warning : vm.parsedStatement()->warnings)
+            EXPECT_FALSE(warning.startsWith(QStringLiteral("Row "))) << warning.toStdString();
     }
 }
 

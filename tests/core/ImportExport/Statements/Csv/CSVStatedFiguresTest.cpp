@@ -87,6 +87,15 @@ TEST(CSVStatedFigures, BalanceRowsInsideAndSummaryRowsAfterTheTableAreNoLines) {
                   "Summary,Debits,Credits,\n,34.35,2499.00,\n",
                   employerGrocerBakery,
                   {QStringLiteral("Row 5: could not parse date."), QStringLiteral("Row 6: could not parse date.")}},
+             // 1000.00 above the header + 2465.65 = 3465.65 after the lines, in the date column.
+             Case{"a closing balance after the lines, the opening one in the account facts",
+                  "Qx,Qy\nOpening Balance,1000.00\nQa,Qb,Qc\n2024-03-01,Employer,2500.00\n2024-03-02,Grocer,-30.25\n"
+                  "2024-03-04,Bakery,-4.10\nClosing Balance,3465.65\n",
+                  employerGrocerBakery, {}},
+             Case{"a closing balance the opening one in the account facts does not come to",
+                  "Qx,Qy\nOpening Balance,1000.00\nQa,Qb,Qc\n2024-03-01,Employer,2500.00\n2024-03-02,Grocer,-30.25\n"
+                  "2024-03-04,Bakery,-4.10\nClosing Balance,3456.65\n",
+                  employerGrocerBakery, {QStringLiteral("Row 7: could not parse date.")}},
              // 1000.00 + 2500.00 = 3500.00, the first line's balance, and 3465.65 the last line's: the
              // opening and closing balance in the balance column, undated, in words no reader knows.
              Case{"an opening balance under the header and a closing one after the lines",
