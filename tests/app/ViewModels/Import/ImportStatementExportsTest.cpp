@@ -265,10 +265,10 @@ TEST(ImportStatementExports, ABalanceNoReadingCarriesIsSaid) {
 }
 
 // What the cells and the file's own figures decide: every delimited export of the table, its header
-// words replaced by words no reader knows, reads as it does with them (the lines, and no notice that
-// the figures do not follow), wherever a careful person could read it from its cells alone. Left out:
-// the OFX, QFX and QIF files, which have no header row; the files without a header row, which have no
-// words to replace; and the files below.
+// words replaced by words no reader knows, reads as it does with them (the lines, no notice that the
+// figures do not follow, no row blamed for being no line), wherever a careful person could read it
+// from its cells alone. Left out: the OFX, QFX and QIF files, which have no header row; the files
+// without a header row, which have no words to replace; and the files below.
 TEST(ImportStatementExports, EveryExportReadsTheSameWithoutItsHeaderWords) {
     // The files whose cells alone do not say how to read them, and why.
     const std::map<QString, const char*> cellsCannotSay = {
@@ -324,6 +324,8 @@ TEST(ImportStatementExports, EveryExportReadsTheSameWithoutItsHeaderWords) {
         ++read;
         EXPECT_EQ(lines.join(u'\n').toStdString(), e.lines.join(u'\n').toStdString());
         EXPECT_EQ(vm.balanceNotice(), std::nullopt);
+        for (const QString& warning : vm.parsedStatement()->warnings)
+            EXPECT_FALSE(warning.startsWith(QStringLiteral("Row "))) << warning.toStdString();
     }
     EXPECT_GT(read, 0U);
 }
