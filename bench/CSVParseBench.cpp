@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 using ledra::bench::FloorReport;
@@ -66,10 +67,10 @@ void BM_CSVParse50kLines(benchmark::State& state) {
 }
 BENCHMARK(BM_CSVParse50kLines)->Unit(benchmark::kMillisecond);
 
-// The suggestion looks at the first few hundred rows: a long file is suggested for as fast as a
-// short one, next to the time the file takes to split.
-void BM_CSVSuggestTemplate50kLines(benchmark::State& state) {
-    const QByteArray csv = generatedExport();
+// The suggestion of a file's mapping, timed beside the time the file takes to split; an error where
+// it does not find what `found` asks of it.
+void timeSuggestion(benchmark::State& state, const QByteArray& csv,
+                    const std::function<bool(const ledra::CSVImportTemplate&)>& found, const char* error) {
     const std::vector<QStringList> grid = ledra::CSVParser::parseGrid(QString::fromUtf8(csv), u',');
     const double floor = FloorReport::medianMilliseconds([&] { benchmark::DoNotOptimize(bareSplit(csv)); });
     FloorReport report(floor);
@@ -79,12 +80,38 @@ void BM_CSVSuggestTemplate50kLines(benchmark::State& state) {
             mapping = ledra::CSVParser::suggestTemplate(grid, QStringLiteral("Bench"), QStringLiteral(","),
                                                         QStringLiteral("bench"), {});
         });
-        if (mapping.amountColumn != 2 || mapping.dateColumn != 0)
-            state.SkipWithError("the amount beside the balance was not found");
+        if (!found(mapping))
+            state.SkipWithError(error);
         benchmark::DoNotOptimize(mapping);
     }
     report.publish(state, floor);
 }
+
+// The suggestion looks at the first few hundred rows: a long file is suggested for as fast as a
+// short one, next to the time the file takes to split.
+void BM_CSVSuggestTemplate50kLines(benchmark::State& state) {
+    timeSuggestion(
+        state, generatedExport(),
+        [](const ledra::CSVImportTemplate& mapping) { return mapping.amountColumn == 2 && mapping.dateColumn == 0; },
+        "the amount beside the balance was not found");
+}
 BENCHMARK(BM_CSVSuggestTemplate50kLines)->Unit(benchmark::kMillisecond);
+
+// The worst a suggestion meets: rows of account facts above a header whose words name nothing, each of
+// which may be the header, and a balance column that follows no reading of the amounts, so that every
+// reading of the money columns is scored under each of the rows tried as the header.
+void BM_CSVSuggestTemplateUnconfirmed50kLines(benchmark::State& state) {
+    QByteArray csv = "Qx,Qw\r\nQy,Qz,Qt\r\nQv,Qu,Qs,Qr\r\n" + generatedExport();
+    csv.replace("Posting Date,Description,Amount,Balance", "Qa,Qb,Qc,Qd");
+    // Every third line's balance a cent off: no step of two follows.
+    for (qsizetype at = csv.indexOf("\r\n"), line = 0; at >= 0; at = csv.indexOf("\r\n", at + 2), ++line)
+        if (line % 3 == 2 && at > 0 && csv[at - 1] >= '0' && csv[at - 1] <= '8')
+            csv[at - 1] = char(csv[at - 1] + 1);
+    timeSuggestion(
+        state, csv,
+        [](const ledra::CSVImportTemplate& mapping) { return mapping.dateColumn == 0 && mapping.skipRows == 3; },
+        "the header below the account facts was not found");
+}
+BENCHMARK(BM_CSVSuggestTemplateUnconfirmed50kLines)->Unit(benchmark::kMillisecond);
 
 } // namespace

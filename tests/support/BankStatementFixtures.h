@@ -241,4 +241,148 @@ inline const QByteArray kThaiWindows874Csv =
     "15/06/2567,\xE0\xA7\xD4\xB9\xE0\xB4\xD7\xCD\xB9,25000.00\n"
     "27/06/2567,\xA4\xE8\xD2\xE4\xBF\xBF\xE9\xD2,-1250.50\n";
 
+// A Portuguese bank's export in Windows-1252: the query and the account above the header, a blank row,
+// money out and in apart, two balances and a category beside each line, a semicolon closing every row,
+// and after the lines the totals of money out and in, then the book balance, neither dated.
+inline const QByteArray kPortugueseSummaryCsv =
+    "Consultar saldos e movimentos \xE0 ordem - 15-07-2024\r\n"
+    "Conta ;0123456789012 - EUR - Conta Extracto\r\n"
+    "Data de in\xED" "cio ;01-06-2024\r\n"
+    "Data de fim ;30-06-2024\r\n"
+    "\r\n"
+    "Data mov. ;Data valor ;Descri\xE7\xE3o ;D\xE9" "bito ;Cr\xE9" "dito ;Saldo contabil\xEDstico ;Saldo dispon\xED"
+    "vel ;Categoria ;\r\n"
+    "03-06-2024;03-06-2024;COMPRA 4829 CONTINENTE LISBOA ;45,67;;1.954,33;1.954,33;Supermercado ;\r\n"
+    "05-06-2024;05-06-2024;TRF SEPA DE EMPRESA EXEMPLO LDA ;;2.500,00;4.454,33;4.454,33;Sal\xE1rio ;\r\n"
+    "10-06-2024;10-06-2024;DD EDP COMERCIAL ;78,90;;4.375,43;4.375,43;Casa ;\r\n"
+    "14-06-2024;14-06-2024;LEVANTAMENTO MB LISBOA ;100,00;;4.275,43;4.275,43;Levantamentos ;\r\n"
+    "21-06-2024;21-06-2024;COMPRA 4829 FARMACIA CENTRAL ;21,10;;4.254,33;4.254,33;Sa\xFA" "de ;\r\n"
+    ";;Total ;245,67;2.500,00;;;;\r\n"
+    " ; ; ; ;Saldo contabil\xEDstico ;4.254,33 EUR ;\r\n";
+
+// A Romanian bank's export in Windows-1250 ("ţ" is 0xFE, "ă" 0xE3): the account facts above the header,
+// the opening balance in a row of its own under it, money out and in apart in decimal commas, and the
+// turnovers and the closing balance after the lines; none of the three dated.
+inline const QByteArray kRomanianSummaryCsv =
+    "Banca Exemplu,,,,,,\r\n"
+    "Extras de cont,,,,,,\r\n"
+    "Titular cont:,POPESCU ION,,,,,\r\n"
+    "Cod IBAN:,RO49EXMP01301201234567XX,,,,,\r\n"
+    "Perioada:,01.06.2024 - 30.06.2024,,,,,\r\n"
+    ",,,,,,\r\n"
+    "Data tranzactie,Data valuta,Descriere,Referinta tranzactiei,Debit,Credit,Sold\r\n"
+    ",,\"Sold ini\xFEial\",,,,\"5.000,00\"\r\n"
+    "03.06.2024,03.06.2024,\"Plat\xE3 la POS non-Exemplu cu card VISA MEGA IMAGE 0123 BUCURE\xAATI\",FT24155A1B2C,"
+    "\"125,40\",,\"4.874,60\"\r\n"
+    "05.06.2024,05.06.2024,\"\xCEncasare OP - canal electronic SC EXEMPLU SRL salariu mai\",FT24157X9Y8Z,,\"6.200,0"
+    "0\",\"11.074,60\"\r\n"
+    "12.06.2024,12.06.2024,\"Plat\xE3 factur\xE3 ENEL ENERGIE MUNTENIA\",FT24164Q1W2E,\"234,15\",,\"10.840,45\"\r\n"
+    "18.06.2024,18.06.2024,\"Retragere numerar ATM EXEMPLU CLUJ\",FT24170R5T6Y,\"500,00\",,\"10.340,45\"\r\n"
+    "25.06.2024,25.06.2024,\"Transfer intern c\xE3tre IONESCU MARIA\",FT24177U7I8O,\"1.000,00\",,\"9.340,45\"\r\n"
+    ",,\"Total rulaje\",,\"1.859,55\",\"6.200,00\",\r\n"
+    ",,\"Sold final\",,,,\"9.340,45\"\r\n";
+
+// Another Romanian bank in Windows-1250: money out and money in as two unsigned columns under words the
+// reader does not know (Retrageri, Depuneri), the balance after each line beside them.
+inline const QByteArray kRomanianUnsignedColumnsCsv =
+    "Banca Model\r\n"
+    "Extras de cont pentru perioada 01/06/2024 - 30/06/2024\r\n"
+    "Data \xEEnregistrare;Data valut\xE3;Retrageri;Depuneri;Sold disponibil;Beneficiar/Ordonator;Detalii\r\n"
+    "03/06/2024;03/06/2024;125,40;;4.874,60;MEGA IMAGE 0123;Cump\xE3rare POS\r\n"
+    "05/06/2024;05/06/2024;;6.200,00;11.074,60;SC EXEMPLU SRL;Salariu mai 2024\r\n"
+    "12/06/2024;12/06/2024;234,15;;10.840,45;ENEL ENERGIE MUNTENIA;Plat\xE3 factur\xE3 1234567\r\n"
+    "18/06/2024;18/06/2024;500,00;;10.340,45;ATM MODEL CLUJ;Retragere numerar\r\n"
+    "25/06/2024;25/06/2024;1.000,00;;9.340,45;IONESCU MARIA;Transfer chirie iunie\r\n";
+
+// A Vietnamese bank's statement in UTF-8 with a byte-order mark: the bank, the account, the period and
+// the opening balance above the header, a count of the rows first, money out and in apart in whole đồng
+// grouped by full stops, the balance, and the totals and the closing balance after the lines.
+inline const QByteArray kVietnameseSummaryCsv =
+    "\xEF\xBB\xBF" "NGÂN HÀNG TMCP VÍ DỤ,,,,,,\r\n"
+    "SAO KÊ TÀI KHOẢN,,,,,,\r\n"
+    "Số tài khoản:,0071000123456,,,,,\r\n"
+    "Tên tài khoản:,NGUYEN VAN AN,,,,,\r\n"
+    "Từ ngày:,01/06/2024,Đến ngày:,30/06/2024,,,\r\n"
+    "Số dư đầu kỳ:,12.500.000,,,,,\r\n"
+    "STT,Ngày giao dịch,Số tham chiếu,Số tiền ghi nợ,Số tiền ghi có,Số dư,Mô tả\r\n"
+    "1,03/06/2024,5213.IBFT.20240603.001,,25.000.000,37.500.000,CTY TNHH ABC TRA LUONG THANG 5\r\n"
+    "2,05/06/2024,0461.POS.20240605.002,1.250.000,,36.250.000,THANH TOAN POS CO.OPMART QUAN 1\r\n"
+    "3,10/06/2024,0461.BILL.20240610.003,450.000,,35.800.000,THANH TOAN TIEN DIEN EVN HCMC\r\n"
+    "4,15/06/2024,5213.IBFT.20240615.004,5.000.000,,30.800.000,CHUYEN TIEN DEN TRAN THI BINH\r\n"
+    "5,20/06/2024,0001.FEE.20240620.005,45.000,,30.755.000,PHI DICH VU SMS BANKING T5\r\n"
+    "Tổng cộng,,,6.745.000,25.000.000,,\r\n"
+    "Số dư cuối kỳ:,,,,,30.755.000,\r\n";
+
+// A Latvian bank's export in Windows-1257 ("ē" is 0xE7, "ņ" 0xF2): every cell quoted, a semicolon
+// closing every row, the counterparty (Saņēmējs/Maksātājs) beside the payment's details, unsigned amounts
+// beside D and K marks (debets, kredīts), and inside the table, dated like the lines, the opening balance
+// (type 10), the turnover of each mark (82) and the closing balance (86).
+inline const QByteArray kLatvianMarksCsv =
+    "\"Klienta konts\";\"Ieraksta tips\";\"Datums\";\"Sa\xF2\xE7m\xE7js/Maks\xE2t\xE2js\";\"Inform\xE2" "cija sa"
+    "\xF2\xE7m\xE7jam\";\"Summa\";\"Val\xFBta\";\"Debets/Kred\xEEts\";\"Arh\xEEva kods\";\"Maks\xE2juma veids\";\"R"
+    "efernces numurs\";\"Dokumenta numurs\";\r\n"
+    "\"LV12HABA0551012345678\";\"10\";\"01.06.2024\";\"\";\"S\xE2kuma atlikums\";\"1234,56\";\"EUR\";\"K\";\"\";\"A"
+    "S\";\"\";\"\";\r\n"
+    "\"LV12HABA0551012345678\";\"20\";\"03.06.2024\";\"SIA Rimi Latvia\";\"PIRKUMS 4567** 03.06.24 RIMI TEIKA RIGA"
+    "\";\"23,45\";\"EUR\";\"D\";\"2024060300123456\";\"KOM\";\"\";\"\";\r\n"
+    "\"LV12HABA0551012345678\";\"20\";\"05.06.2024\";\"SIA Darba Dev\xE7js\";\"Alga par maiju\";\"1850,00\";\"EUR\""
+    ";\"K\";\"2024060500234567\";\"MK\";\"\";\"1\";\r\n"
+    "\"LV12HABA0551012345678\";\"20\";\"10.06.2024\";\"AS Latvenergo\";\"R\xE7\xEDins Nr. 123456789 elektroener\xEC"
+    "ija\";\"42,18\";\"EUR\";\"D\";\"2024061000345678\";\"MK\";\"\";\"2\";\r\n"
+    "\"LV12HABA0551012345678\";\"20\";\"14.06.2024\";\"J\xE2nis B\xE7rzi\xF2\xF0\";\"Par \xEEri j\xFBnijs\";\"400,0"
+    "0\";\"EUR\";\"D\";\"2024061400456789\";\"MK\";\"\";\"3\";\r\n"
+    "\"LV12HABA0551012345678\";\"20\";\"20.06.2024\";\"\";\"Skaidras naudas izmaksa bankom\xE2t\xE2\";\"60,00\";\"E"
+    "UR\";\"D\";\"2024062000567890\";\"ATM\";\"\";\"\";\r\n"
+    "\"LV12HABA0551012345678\";\"82\";\"30.06.2024\";\"\";\"Apgroz\xEEjums\";\"525,63\";\"EUR\";\"D\";\"\";\"LS\";"
+    "\"\";\"\";\r\n"
+    "\"LV12HABA0551012345678\";\"82\";\"30.06.2024\";\"\";\"Apgroz\xEEjums\";\"1850,00\";\"EUR\";\"K\";\"\";\"LS\";"
+    "\"\";\"\";\r\n"
+    "\"LV12HABA0551012345678\";\"86\";\"30.06.2024\";\"\";\"Beigu atlikums\";\"2558,93\";\"EUR\";\"K\";\"\";\"LS\";"
+    "\"\";\"\";\r\n";
+
+// A Taiwanese bank's export in Big5: the account and the period above the header (交易日期, 帳務日期, 說明,
+// 支出, 存入, 餘額, 備註), dates in years of the Republic of China (113 is 2024), whole dollars grouped by
+// commas, money out and in apart, the balance, and the counterparty in the notes.
+inline const QByteArray kTaiwaneseEraYearsCsv =
+    "\xB1" "b\xB8\xB9\xA1G,012-50-123456-7\r\n"
+    "\xAC" "d\xB8\xDF\xB4\xC1\xB6\xA1\xA1G,113/06/01 ~ 113/06/30\r\n"
+    "\xA5\xE6\xA9\xF6\xA4\xE9\xB4\xC1,\xB1" "b\xB0\xC8\xA4\xE9\xB4\xC1,\xBB\xA1\xA9\xFA,\xA4\xE4\xA5X,\xA6s\xA4J,"
+    "\xBEl\xC3" "B,\xB3\xC6\xB5\xF9\r\n"
+    "113/06/03,113/06/03,\xB8\xF3\xA6\xE6\xC2\xE0\xA4J,,\"35,000\",\"85,000\",\xA5\xDC\xBD" "d\xAC\xEC\xA7\xDE\xAA"
+    "\xD1\xA5\xF7\xA6\xB3\xAD\xAD\xA4\xBD\xA5q\xC1~\xB8\xEA\r\n"
+    "113/06/05,113/06/05,\xAA\xF7\xBF\xC4\xA5" "d\xAE\xF8\xB6O,\"1,280\",,\"83,720\",\xA5\xFE\xC1p\xBA\xD6\xA7Q\xA4"
+    "\xA4\xA4\xDF\r\n"
+    "113/06/12,113/06/12,\xA6\xDB\xB0\xCA\xA6\xA9\xC3\xBA,\"2,345\",,\"81,375\",\xA5x\xC6W\xB9q\xA4O\xA4\xBD\xA5q"
+    "\xB9q\xB6O\r\n"
+    "113/06/18,113/06/18,\xB8\xF3\xA6\xE6\xB4\xA3\xB4\xDA,\"3,000\",,\"78,375\",ATM \xA5x\xA5_\r\n"
+    "113/06/25,113/06/25,\xBA\xF4\xB8\xF4\xC2\xE0\xB1" "b,\"12,000\",,\"66,375\",\xA9\xD0\xAF\xB2 \xA4\xFD\xA4j\xA9"
+    "\xFA\r\n";
+
+// A Chinese bank's account history in GB18030: the card and the period above the header, each line's
+// amount twice in two unsigned columns, as made (交易金额(收入), 交易金额(支出)) and as booked (记账金额),
+// the balance (余额) and the counterparty's name (对方户名) last.
+inline const QByteArray kChineseUnsignedPairsCsv =
+    "\xCA\xBE\xC0\xFD\xD2\xF8\xD0\xD0\xBD\xE8\xBC\xC7\xBF\xA8\xD5\xCB\xBB\xA7\xC0\xFA\xCA\xB7\xC3\xF7\xCF\xB8\xC7"
+    "\xE5\xB5\xA5\r\n"
+    "\xBF\xA8\xBA\xC5\xA3\xBA,6222 0212 3456 7890 123\r\n"
+    "\xC6\xF0\xD6\xB9\xC8\xD5\xC6\xDA\xA3\xBA,2024-05-01,\xD6\xC1,2024-05-31\r\n"
+    "\xBD\xBB\xD2\xD7\xC8\xD5\xC6\xDA,\xD5\xAA\xD2\xAA,\xBD\xBB\xD2\xD7\xB3\xA1\xCB\xF9,\xBD\xBB\xD2\xD7\xB9\xFA"
+    "\xBC\xD2\xBB\xF2\xB5\xD8\xC7\xF8\xBC\xF2\xB3\xC6,\xB3\xAE/\xBB\xE3,\xBD\xBB\xD2\xD7\xBD\xF0\xB6\xEE(\xCA\xD5"
+    "\xC8\xEB),\xBD\xBB\xD2\xD7\xBD\xF0\xB6\xEE(\xD6\xA7\xB3\xF6),\xBD\xBB\xD2\xD7\xB1\xD2\xD6\xD6,\xBC\xC7\xD5\xCB"
+    "\xBD\xF0\xB6\xEE(\xCA\xD5\xC8\xEB),\xBC\xC7\xD5\xCB\xBD\xF0\xB6\xEE(\xD6\xA7\xB3\xF6),\xBC\xC7\xD5\xCB\xB1\xD2"
+    "\xD6\xD6,\xD3\xE0\xB6\xEE,\xB6\xD4\xB7\xBD\xBB\xA7\xC3\xFB\r\n"
+    "2024-05-06,\xCF\xFB\xB7\xD1,\xB2\xC6\xB8\xB6\xCD\xA8-\xC3\xC0\xCD\xC5\xCD\xE2\xC2\xF4,CHN,\xB3\xAE,,38.50,\xC8"
+    "\xCB\xC3\xF1\xB1\xD2,,38.50,\xC8\xCB\xC3\xF1\xB1\xD2,\"8,961.50\",\xC3\xC0\xCD\xC5\r\n"
+    "2024-05-10,\xB9\xA4\xD7\xCA,\xC9\xCF\xBA\xA3\xCA\xBE\xC0\xFD\xD0\xC5\xCF\xA2\xBC\xBC\xCA\xF5\xD3\xD0\xCF\xDE"
+    "\xB9\xAB\xCB\xBE,CHN,\xB3\xAE,\"18,500.00\",,\xC8\xCB\xC3\xF1\xB1\xD2,\"18,500.00\",,\xC8\xCB\xC3\xF1\xB1\xD2,"
+    "\"27,461.50\",\xC9\xCF\xBA\xA3\xCA\xBE\xC0\xFD\xD0\xC5\xCF\xA2\xBC\xBC\xCA\xF5\xD3\xD0\xCF\xDE\xB9\xAB\xCB\xBE"
+    "\r\n"
+    "2024-05-15,\xD7\xAA\xD5\xCB,\xCA\xD6\xBB\xFA\xD2\xF8\xD0\xD0,CHN,\xB3\xAE,,\"3,000.00\",\xC8\xCB\xC3\xF1\xB1"
+    "\xD2,,\"3,000.00\",\xC8\xCB\xC3\xF1\xB1\xD2,\"24,461.50\",\xD5\xC5\xC8\xFD\r\n"
+    "2024-05-20,\xCF\xFB\xB7\xD1,\xD6\xA7\xB8\xB6\xB1\xA6-\xBA\xD0\xC2\xED\xCF\xCA\xC9\xFA,CHN,\xB3\xAE,,256.80,"
+    "\xC8\xCB\xC3\xF1\xB1\xD2,,256.80,\xC8\xCB\xC3\xF1\xB1\xD2,\"24,204.70\",\xBA\xD0\xC2\xED\r\n"
+    "2024-05-28,\xB4\xFA\xBF\xDB,\xB9\xFA\xCD\xF8\xC9\xCF\xBA\xA3\xB5\xE7\xC1\xA6,CHN,\xB3\xAE,,312.60,\xC8\xCB\xC3"
+    "\xF1\xB1\xD2,,312.60,\xC8\xCB\xC3\xF1\xB1\xD2,\"23,892.10\",\xB9\xFA\xCD\xF8\xC9\xCF\xBA\xA3\xCA\xD0\xB5\xE7"
+    "\xC1\xA6\xB9\xAB\xCB\xBE\r\n";
+
 } // namespace ledra::fixtures

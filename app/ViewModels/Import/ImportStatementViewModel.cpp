@@ -312,7 +312,9 @@ ledra::ParsedStatement combined(const std::vector<ledra::ParsedStatement>& state
 // What the CSV reader recognised in the file beyond the mapping.
 std::optional<QString> csvNotesFor(const std::vector<QStringList>& grid, const ledra::CSVImportTemplate& mapping) {
     QStringList notes;
-    if (ledra::CSVParser::usesDecimalComma(grid, mapping))
+    if (ledra::CSVParser::writesWholeAmountsGroupedByFullStops(grid, mapping))
+        notes << QStringLiteral("Amounts are read as whole units, full stops grouping the thousands (4.500.000).");
+    else if (ledra::CSVParser::usesDecimalComma(grid, mapping))
         notes << QStringLiteral("Amounts are read with a decimal comma (1.234,56).");
     if (const auto column = ledra::CSVParser::signIndicatorColumn(grid, mapping)) {
         // German banks' letters say which is which; other words speak for themselves.

@@ -208,8 +208,9 @@ public:
     [[nodiscard]] static std::vector<DelimiterChoice> delimiters();
     // Splits the file again with this delimiter and guesses the mapping afresh.
     void setDelimiter(const QString& delimiter);
-    // What the reader recognised in the file beyond the mapping: a decimal comma, the column signs
-    // come from, two date formats that both fit. None when there is nothing to say.
+    // What the reader recognised in the file beyond the mapping: a decimal comma, or whole amounts
+    // grouped by full stops, the column signs come from, two date formats that both fit. None when
+    // there is nothing to say.
     [[nodiscard]] const std::optional<QString>& csvNotes() const { return m_csvNotes; }
 
     [[nodiscard]] std::optional<std::int64_t> column(ColumnField field) const;

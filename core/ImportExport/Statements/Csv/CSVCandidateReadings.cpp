@@ -1,8 +1,10 @@
 #include "ImportExport/Statements/Csv/CSVCandidateReadings.h"
 
 #include "ImportExport/Statements/Csv/CSVColumnContent.h"
+#include "ImportExport/Statements/Csv/CSVDateCell.h"
 #include "ImportExport/Statements/Csv/CSVGrid.h"
 #include "ImportExport/Statements/Csv/CSVHeaderWords.h"
+#include "ImportExport/Statements/Csv/CSVLayoutGuess.h"
 #include "ImportExport/Statements/Csv/CSVMoneyCell.h"
 #include "ImportExport/Statements/Csv/CSVRowReader.h"
 #include "ImportExport/Statements/Csv/CSVStatedFigures.h"
@@ -19,6 +21,14 @@ bool ReadingScore::confirmed() const {
     if (balance.steps > 0)
         return balance.withAmounts == balance.steps;
     return figures == true;
+}
+
+bool ReadingScore::saysMoreThan(const ReadingScore& other) const {
+    const std::size_t carried = balance.withAmounts;
+    const std::size_t least = balanceNamed ? 1 : 2;
+    if (carried > other.balance.withAmounts)
+        return carried >= least && 2 * carried >= balance.steps;
+    return carried == other.balance.withAmounts && figures == true && other.figures != true;
 }
 
 namespace {
@@ -42,17 +52,6 @@ std::vector<std::optional<std::int64_t>> notAmounts(const std::vector<QStringLis
 bool sameReading(const CSVImportTemplate& a, const CSVImportTemplate& b) {
     return a.amountColumn == b.amountColumn && a.debitColumn == b.debitColumn && a.creditColumn == b.creditColumn &&
            a.signColumn.value_or(-1) == b.signColumn.value_or(-1) && a.feeColumn.value_or(-1) == b.feeColumn.value_or(-1);
-}
-
-// Whether `a` says more for itself than `b`: more steps of a running balance carried (half of them at
-// least, and two where no header names the balance), or as many, and the stated figures carried
-// where `b` does not carry them.
-bool saysMore(const ReadingScore& a, const ReadingScore& b) {
-    const std::size_t carried = a.balance.withAmounts;
-    const std::size_t least = a.balanceNamed ? 1 : 2;
-    if (carried > b.balance.withAmounts)
-        return carried >= least && 2 * carried >= a.balance.steps;
-    return carried == b.balance.withAmounts && a.figures == true && b.figures != true;
 }
 
 } // namespace
@@ -154,20 +153,57 @@ std::vector<CSVImportTemplate> candidateReadings(const std::vector<QStringList>&
     return readings;
 }
 
-CSVImportTemplate chooseReading(const std::vector<QStringList>& rows, const CSVImportTemplate& proposed,
-                                const ContentGuess& content) {
-    ReadingScore best = scoreOf(rows, proposed, content);
-    if (best.confirmed())
-        return proposed;
-    CSVImportTemplate chosen = proposed;
+ScoredReading chooseReading(const std::vector<QStringList>& rows, const CSVImportTemplate& proposed,
+                            const ContentGuess& content) {
+    ScoredReading chosen{proposed, scoreOf(rows, proposed, content)};
+    if (chosen.score.confirmed())
+        return chosen;
     for (const CSVImportTemplate& reading : candidateReadings(rows, proposed, content)) {
-        const ReadingScore score = scoreOf(rows, reading, content);
-        if (saysMore(score, best)) {
-            best = score;
-            chosen = reading;
-        }
+        ReadingScore score = scoreOf(rows, reading, content);
+        if (score.saysMoreThan(chosen.score))
+            chosen = {reading, std::move(score)};
     }
     return chosen;
+}
+
+std::vector<std::size_t> candidateHeaderRows(const std::vector<QStringList>& rows, std::size_t rulesRow) {
+    std::vector<std::size_t> candidates;
+    const std::optional<std::size_t> firstLine = firstLineRow(rows);
+    if (!firstLine)
+        return candidates;
+    const auto add = [&](std::size_t r) {
+        if (r != rulesRow && candidates.size() < kMaxCandidateHeaderRows &&
+            std::find(candidates.begin(), candidates.end(), r) == candidates.end())
+            candidates.push_back(r);
+    };
+    // Above the first line, nearest first; a header's second row is tried with the row it continues.
+    for (std::size_t r = *firstLine; r-- > 0;)
+        if (mayHeadLines(rows[r]) && !(r > 0 && continuesHeader(rows[r], rows[r - 1])))
+            add(r);
+    // Below a first line that may be an account fact, or a page's last line: the first row that may
+    // head the lines after it.
+    constexpr std::size_t kLookBelow = 30;
+    for (std::size_t r = *firstLine + 1; r + 1 < rows.size() && r <= *firstLine + kLookBelow; ++r) {
+        const std::size_t next = r + headerRowsAt(rows, r);
+        if (mayHeadLines(rows[r]) && next < rows.size() && rowHoldsDate(rows[next])) {
+            add(r);
+            break;
+        }
+    }
+    return candidates;
+}
+
+CSVImportTemplate chooseHeaderRow(const std::vector<QStringList>& rows, std::size_t rulesRow,
+                                  const std::function<ScoredReading(std::size_t)>& readingAt) {
+    ScoredReading chosen = readingAt(rulesRow);
+    if (chosen.score.confirmed())
+        return chosen.reading;
+    for (const std::size_t row : candidateHeaderRows(rows, rulesRow)) {
+        ScoredReading other = readingAt(row);
+        if (other.score.saysMoreThan(chosen.score))
+            chosen = std::move(other);
+    }
+    return chosen.reading;
 }
 
 } // namespace ledra::CSVParser

@@ -144,8 +144,15 @@ FileProfile profileOf(const std::vector<QStringList>& rows, bool hasHeaderRow) {
     const QStringList formats = dateFormats();
     FileProfile profile;
     std::size_t width = 0;
-    const std::size_t first = hasHeaderRow ? 1 : 0;
-    const std::size_t end = std::min(rows.size(), first + kSampleRows);
+    const std::size_t first = hasHeaderRow && !rows.empty() ? headerRowsAt(rows, 0) : 0;
+    std::size_t end = std::min(rows.size(), first + kSampleRows);
+    // The rows without a date after the last line (a summary: its totals, its closing balance, in
+    // words the reader may not know) tell nothing of the lines' columns.
+    std::size_t lastDated = end;
+    while (lastDated > first && !rowHoldsDate(rows[lastDated - 1]))
+        --lastDated;
+    if (lastDated > first)
+        end = lastDated;
     for (std::size_t r = first; r < end; ++r)
         width = std::max<std::size_t>(width, std::size_t(rows[r].size()));
     profile.columns.resize(width);
@@ -156,7 +163,7 @@ FileProfile profileOf(const std::vector<QStringList>& rows, bool hasHeaderRow) {
     bool figuresBelow = false;
     for (std::size_t r = first; r < end; ++r) {
         const QStringList& row = rows[r];
-        if ((hasHeaderRow && repeatsHeader(row, rows.front())) || isRuleRow(row))
+        if ((hasHeaderRow && breaksPage(rows, r, rows.front())) || isRuleRow(row))
             continue;
         // The lines giving the opening or closing balance, and a summary's totals of money out and in,
         // tell nothing of the columns; nor do the figures written below such words (a row without a date).

@@ -1,6 +1,8 @@
 #include "ImportExport/Statements/Csv/CSVGrid.h"
 
 #include "ImportExport/Statements/Csv/CSVCellKinds.h"
+#include "ImportExport/Statements/Csv/CSVDateCell.h"
+#include "ImportExport/Statements/Csv/CSVMoneyCell.h"
 #include "ImportExport/Statements/Csv/CSVParser.h"
 #include "ImportExport/Statements/StatementText.h"
 #include "Models/Records/RecordSupport.h"
@@ -40,11 +42,59 @@ bool repeatsHeader(const QStringList& row, const QStringList& header) {
     return true;
 }
 
+bool continuesHeader(const QStringList& row, const QStringList& header) {
+    if (filledCells(row) == 0 || repeatsHeader(row, header))
+        return false;
+    qsizetype width = header.size();
+    while (width > 0 && header[width - 1].isEmpty())
+        --width;
+    // The columns numbered: at least three, each one more than the one before it.
+    qsizetype numbered = 0;
+    std::optional<std::int64_t> last;
+    bool counts = true;
+    for (qsizetype c = 0; c < row.size(); ++c) {
+        if (row[c].isEmpty())
+            continue;
+        if (c >= width)
+            return false;
+        const std::optional<std::int64_t> number = StatementText::parseDatePart(row[c]);
+        counts = counts && number && (!last || *number - 1 == *last);
+        last = number;
+        ++numbered;
+    }
+    if (counts && numbered >= 3)
+        return true;
+    return std::none_of(row.begin(), row.end(), [](const QString& text) { return hasDigit(text); });
+}
+
+std::size_t headerRowsAt(const std::vector<QStringList>& rows, std::size_t at) {
+    return at + 1 < rows.size() && continuesHeader(rows[at + 1], rows[at]) ? 2 : 1;
+}
+
+bool breaksPage(const std::vector<QStringList>& rows, std::size_t r, const QStringList& header) {
+    if (repeatsHeader(rows[r], header))
+        return true;
+    if (r > 0 && repeatsHeader(rows[r - 1], header) && continuesHeader(rows[r], header))
+        return true;
+    constexpr std::size_t kFootRows = 3;
+    const auto wordsOnly = [](const QStringList& row) {
+        return !rowHoldsDate(row) &&
+               std::none_of(row.begin(), row.end(), [](const QString& text) { return isMoneyCell(text); });
+    };
+    for (std::size_t next = r + 1; next < rows.size() && next <= r + kFootRows; ++next)
+        if (repeatsHeader(rows[next], header))
+            return std::all_of(rows.begin() + std::ptrdiff_t(r), rows.begin() + std::ptrdiff_t(next), wordsOnly);
+    return false;
+}
+
 std::size_t skippedRows(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {
     return std::min(rows.size(), std::size_t(std::max<std::int64_t>(0, t.skipRows)));
 }
 std::size_t firstDataRow(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {
-    return skippedRows(rows, t) + (t.hasHeaderRow ? 1 : 0);
+    const std::size_t skipped = skippedRows(rows, t);
+    if (!t.hasHeaderRow)
+        return skipped;
+    return skipped + (skipped < rows.size() ? headerRowsAt(rows, skipped) : 1);
 }
 const QStringList* headerRow(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {
     const std::size_t at = skippedRows(rows, t);

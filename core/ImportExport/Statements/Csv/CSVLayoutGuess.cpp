@@ -63,15 +63,30 @@ bool isHeaderAbove(const QStringList& row, const QStringList& line) {
 
 } // namespace
 
-std::size_t rowsBeforeHeader(const std::vector<QStringList>& rows) {
+std::optional<std::size_t> firstLineRow(const std::vector<QStringList>& rows) {
     if (rows.size() < 2)
-        return 0;
+        return std::nullopt;
     const std::size_t end = std::min(rows.size(), kLookAhead);
     qsizetype widest = 0;
     for (std::size_t r = 0; r < std::min(rows.size(), kLookAhead + kSampleRows); ++r)
         widest = std::max(widest, filledCells(rows[r]));
     // The first line has more lines after it, dated in the same column, or nothing: an account fact
-    // giving a date and a figure above the header has not.
+    // giving a date and a figure above the header has not. Nor has it the header of the lines straight
+    // under it, where that is not a header written above it again (two downloads joined): an opening
+    // balance and its date above the table.
+    const auto headsLinesBelow = [&](std::size_t r) {
+        std::size_t below = r + 1;
+        while (below < rows.size() && isRuleRow(rows[below]))
+            ++below;
+        if (below >= rows.size() || !mayHeadLines(rows[below]))
+            return false;
+        const std::size_t line = below + headerRowsAt(rows, below);
+        if (line >= rows.size() || !isLineRow(rows[line], widest) ||
+            !(looksLikeHeader(rows[below]) || isHeaderAbove(rows[below], rows[line])))
+            return false;
+        return std::none_of(rows.begin(), rows.begin() + std::ptrdiff_t(r),
+                            [&](const QStringList& above) { return repeatsHeader(rows[below], above); });
+    };
     const auto isDateCell = [](const QString& text) { return rowHoldsDate(QStringList{text}); };
     const auto dateColumnOf = [&](const QStringList& row) -> std::optional<qsizetype> {
         for (qsizetype c = 0; c < row.size(); ++c)
@@ -80,7 +95,7 @@ std::size_t rowsBeforeHeader(const std::vector<QStringList>& rows) {
         return std::nullopt;
     };
     const auto startsLines = [&](std::size_t r) {
-        if (!isLineRow(rows[r], widest))
+        if (!isLineRow(rows[r], widest) || headsLinesBelow(r))
             return false;
         const std::optional<qsizetype> column = dateColumnOf(rows[r]);
         if (r + 1 == rows.size())
@@ -90,10 +105,20 @@ std::size_t rowsBeforeHeader(const std::vector<QStringList>& rows) {
                 return true;
         return false;
     };
-    std::optional<std::size_t> firstLine;
-    for (std::size_t r = 0; r < end && !firstLine; ++r)
+    for (std::size_t r = 0; r < end; ++r)
         if (startsLines(r))
-            firstLine = r;
+            return r;
+    return std::nullopt;
+}
+
+std::size_t rowsBeforeHeader(const std::vector<QStringList>& rows) {
+    if (rows.size() < 2)
+        return 0;
+    const std::size_t end = std::min(rows.size(), kLookAhead);
+    qsizetype widest = 0;
+    for (std::size_t r = 0; r < std::min(rows.size(), kLookAhead + kSampleRows); ++r)
+        widest = std::max(widest, filledCells(rows[r]));
+    const std::optional<std::size_t> firstLine = firstLineRow(rows);
     if (firstLine) {
         // The header stands above the lines, never after them (a summary's words), and the nearest
         // row of header words wins over account facts further up. A rule of marks drawn under the
@@ -106,6 +131,10 @@ std::size_t rowsBeforeHeader(const std::vector<QStringList>& rows) {
         const QStringList& above = rows[line - 1];
         if (looksLikeHeader(above) || isHeaderAbove(above, rows[*firstLine]))
             return line - 1;
+        // A header of two rows: the units, or the parts of a heading written over two columns, under it.
+        if (line >= 2 && continuesHeader(above, rows[line - 2]) &&
+            (looksLikeHeader(rows[line - 2]) || isHeaderAbove(rows[line - 2], rows[*firstLine])))
+            return line - 2;
         for (std::size_t r = *firstLine; r-- > 0;)
             if (looksLikeHeader(rows[r]))
                 return r;
@@ -127,6 +156,12 @@ std::size_t rowsBeforeHeader(const std::vector<QStringList>& rows) {
         if (const qsizetype filled = filledCells(rows[r]); filled >= 3 && 2 * filled >= widest)
             return r;
     return 0;
+}
+
+bool mayHeadLines(const QStringList& row) {
+    if (filledCells(row) < 2 || isRuleRow(row) || rowHoldsDate(row))
+        return false;
+    return std::none_of(row.begin(), row.end(), [](const QString& cell) { return isMoneyCell(cell); });
 }
 
 bool isMapped(const CSVImportTemplate& t, std::int64_t c) {
@@ -183,11 +218,17 @@ bool balanceMovesWithoutFees(const std::vector<QStringList>& rows, const CSVImpo
 
 DateFormatSuggestion suggestDateFormat(const std::vector<QStringList>& rows, std::int64_t dateColumn,
                                        bool hasHeaderRow, std::int64_t skipRows) {
-    // Cells without a digit ("pending", the header written again) are no dates in any format.
+    // Cells without a digit ("pending", the header written again) are no dates in any format, nor is
+    // a page break's foot ("Page 1/2").
     std::vector<const QString*> cells;
-    const std::size_t first = std::size_t(std::max<std::int64_t>(0, skipRows)) + (hasHeaderRow ? 1 : 0);
+    CSVImportTemplate rowsOf;
+    rowsOf.skipRows = skipRows;
+    rowsOf.hasHeaderRow = hasHeaderRow;
+    const std::size_t first = firstDataRow(rows, rowsOf);
+    const QStringList* header = headerRow(rows, rowsOf);
     for (std::size_t r = first; r < rows.size() && r < first + kSampleRows; ++r)
-        if (const QString* text = cell(rows[r], dateColumn); text && hasDigit(*text))
+        if (const QString* text = cell(rows[r], dateColumn);
+            text && hasDigit(*text) && !(header && breaksPage(rows, r, *header)))
             cells.push_back(text);
 
     // The two-digit-year forms first: a file that writes "20.02.19" throughout is read as that.
@@ -249,32 +290,25 @@ DateFormatSuggestion suggestDateFormat(const std::vector<QStringList>& rows, std
     return suggestion;
 }
 
-CSVImportTemplate suggestTemplate(const std::vector<QStringList>& fileRows, const QString& name, const QString& delimiter,
-                                  const QString& id, const QDateTime& createdAt) {
-    // Dates that need the rest of the file (a day and a month under the stated period, years of the
-    // Republic of China) are guessed on as the common-era dates they stand for, and named at the end.
-    const std::optional<DatesInContext> datesInFile = datesInContext(
-        fileRows, createdAt.isValid() ? LocalDate::fromDate(createdAt, QTimeZone::systemTimeZone()) : LocalDate::today());
-    const std::vector<QStringList> commonEraRows =
-        datesInFile ? withCommonEraDates(fileRows, *datesInFile, kGuessedRows) : std::vector<QStringList>();
-    const std::vector<QStringList>& allRows = datesInFile ? commonEraRows : fileRows;
+namespace {
+
+// The reading the words and the cells propose with the header at row `skip` of `allRows` (the file's
+// rows, `fileRowCount` of them, their dates read as the common era's where the rest of the file says
+// how), the figures choosing among the readings of its money columns, with its score. `t` holds the
+// template's own fields (identifier, name, delimiter, creation time).
+ScoredReading readingAt(const std::vector<QStringList>& allRows, std::size_t fileRowCount, std::size_t skip,
+                        CSVImportTemplate t) {
     // The guess reads the rows from the header on, and no more of them than it looks at.
-    const std::size_t skip = rowsBeforeHeader(allRows);
-    const std::vector<QStringList> rows(allRows.begin() + std::ptrdiff_t(skip),
+    const std::vector<QStringList> rows(allRows.begin() + std::ptrdiff_t(std::min(skip, allRows.size())),
                                         allRows.begin() + std::ptrdiff_t(std::min(allRows.size(), skip + kSampleRows + 1)));
-    CSVImportTemplate t;
-    t.id = id;
-    t.name = name;
-    t.delimiter = delimiter;
     t.dateFormat = QStringLiteral("auto");
     t.negateAmounts = false;
-    t.createdAt = createdAt;
     t.hasHeaderRow = true;
     t.dateColumn = 0;
     t.payeeColumn = 1;
     t.amountColumn = 2;
     if (rows.empty() || rows.front().isEmpty())
-        return t;
+        return {t, ReadingScore{}};
 
     const QStringList& first = rows.front();
     const std::int64_t width = first.size();
@@ -376,15 +410,44 @@ CSVImportTemplate suggestTemplate(const std::vector<QStringList>& fileRows, cons
     // The words and the cells propose a reading, with its sign and fee columns; the file's own figures
     // (a running balance, the balances and totals stated) choose among the readings its cells allow.
     // The balances the account facts above the header give are checked where every line is read.
-    const bool allLines = skip > 0 && fileRows.size() <= skip + rows.size();
+    const bool allLines = skip > 0 && fileRowCount <= skip + rows.size();
     const std::vector<QStringList>& checked = allLines ? allRows : rows;
     t.skipRows = allLines ? std::int64_t(skip) : 0;
     t.signColumn = signIndicatorColumn(checked, t).value_or(-1);
     t.feeColumn = feeColumnOf(checked, t).value_or(-1);
-    t = chooseReading(checked, t, content);
-    if (t.categoryColumn && t.signColumn == t.categoryColumn)
-        t.categoryColumn = std::nullopt;
-    t.skipRows = std::int64_t(skip);
+    ScoredReading chosen = chooseReading(checked, t, content);
+    CSVImportTemplate& reading = chosen.reading;
+    if (reading.categoryColumn && reading.signColumn == reading.categoryColumn)
+        reading.categoryColumn = std::nullopt;
+    reading.skipRows = std::int64_t(skip);
+    return chosen;
+}
+
+} // namespace
+
+ScoredReading readingWithHeaderAt(const std::vector<QStringList>& rows, std::size_t headerRow) {
+    return readingAt(rows, rows.size(), headerRow, CSVImportTemplate());
+}
+
+CSVImportTemplate suggestTemplate(const std::vector<QStringList>& fileRows, const QString& name, const QString& delimiter,
+                                  const QString& id, const QDateTime& createdAt) {
+    // Dates that need the rest of the file (a day and a month under the stated period, years of the
+    // Republic of China) are guessed on as the common-era dates they stand for, and named at the end.
+    const std::optional<DatesInContext> datesInFile = datesInContext(
+        fileRows, createdAt.isValid() ? LocalDate::fromDate(createdAt, QTimeZone::systemTimeZone()) : LocalDate::today());
+    const std::vector<QStringList> commonEraRows =
+        datesInFile ? withCommonEraDates(fileRows, *datesInFile, kGuessedRows) : std::vector<QStringList>();
+    const std::vector<QStringList>& allRows = datesInFile ? commonEraRows : fileRows;
+    CSVImportTemplate own;
+    own.id = id;
+    own.name = name;
+    own.delimiter = delimiter;
+    own.createdAt = createdAt;
+    // The rules place the header; where the figures do not confirm the reading under it, they choose
+    // among the rows that may be the header.
+    CSVImportTemplate t = chooseHeaderRow(allRows, rowsBeforeHeader(allRows), [&](std::size_t skip) {
+        return readingAt(allRows, fileRows.size(), skip, own);
+    });
     if (datesInFile && std::find(datesInFile->columns.begin(), datesInFile->columns.end(), t.dateColumn) !=
                            datesInFile->columns.end())
         t.dateFormat = datesInFile->format;
@@ -517,7 +580,7 @@ std::optional<SignMarks> signMarksOf(const std::vector<QStringList>& rows, const
         bool sawCredit = false;
         for (std::size_t r = firstDataRow(rows, t); r < rows.size() && allMarks; ++r) {
             // The header written again further down is no row of the statement.
-            if (header && repeatsHeader(rows[r], *header))
+            if (header && breaksPage(rows, r, *header))
                 continue;
             const QString* text = cell(rows[r], column);
             if (!text || text->trimmed().isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImportExport/Statements/Csv/CSVCandidateReadings.h"
 #include "ImportExport/Statements/Csv/CSVHeaderWords.h"
 #include "ImportExport/Statements/Csv/CSVMoneyCell.h"
 #include "Models/Import/CSVImportTemplate.h"
@@ -19,15 +20,28 @@ namespace ledra::CSVParser {
 // A row of at least two known header words, which are at least half its filled cells, and no date.
 [[nodiscard]] bool looksLikeHeader(const QStringList& row);
 
+// The first line among the first rows: three cells or more, at least half as many as the widest rows
+// fill, with a date and money, and another row dated in the same column after it (or none at all).
+// None where no such row stands among them.
+[[nodiscard]] std::optional<std::size_t> firstLineRow(const std::vector<QStringList>& rows);
+
 // The rows of account facts (bank, account number, period, balance) some exports open with before
-// their header. The header is the row above the first line (a row of three cells or more with a
-// date and money) that holds known header words, the nearest such row; else the row straight above
-// the first line whose cells are not of the lines' kinds (no date, no money); else, where only rows
-// of one or two cells stand above the first line, none (the file has no header and its lines start
-// there). Rows after the first line (a summary, totals) are never the header. Without a line among
-// the first rows: the first of them that holds header words; else, after a first row of one or two
-// cells, the first row half as wide as the widest.
+// their header. The header is the row above the first line (firstLineRow) that holds known header
+// words, the nearest such row; else the row straight above the first line whose cells are not of
+// the lines' kinds (no date, no money), or the one above it where that row continues it (a header of
+// two rows, continuesHeader); else, where only rows of one or two cells stand above the first line,
+// none (the file has no header and its lines start there). Rows after the first line (a summary,
+// totals) are never the header. Without a line among the first rows: the first of them that holds
+// header words; else, after a first row of one or two cells, the first row half as wide as the widest.
 [[nodiscard]] std::size_t rowsBeforeHeader(const std::vector<QStringList>& rows);
+
+// A row that may head the lines below it: two cells or more, no date, no money, no rule of marks.
+[[nodiscard]] bool mayHeadLines(const QStringList& row);
+
+// The reading the words and the cells propose with the header at `headerRow` (the rows above it account
+// facts), the file's figures choosing among the readings of its money columns, with its score: what
+// suggestTemplate compares across the rows that may be the header (chooseHeaderRow).
+[[nodiscard]] ScoredReading readingWithHeaderAt(const std::vector<QStringList>& rows, std::size_t headerRow);
 
 // Whether the column is read for one of the template's fields.
 [[nodiscard]] bool isMapped(const CSVImportTemplate& t, std::int64_t c);

@@ -342,9 +342,11 @@ bool balanceFollowsWholeAmounts(const std::vector<QStringList>& rows, const CSVI
     return best[1] >= 2 && best[1] > best[0] && 2 * best[1] >= steps;
 }
 
-} // namespace
+// How the file's amounts are written: with a decimal point, with a decimal comma, or whole, grouped
+// by full stops.
+enum class Decimals { point, comma, wholeGroupedByFullStops };
 
-bool usesDecimalComma(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {
+Decimals decimalsOf(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {
     // A cell votes by its last separator when one or two digits follow it; "1,234" and "1.234"
     // could be either and say nothing.
     bool comma = false;
@@ -373,13 +375,24 @@ bool usesDecimalComma(const std::vector<QStringList>& rows, const CSVImportTempl
             if (digits == 0 || (digits > 2 && !both))
                 continue;
             if ((*text)[separator] == u'.')
-                return false;
+                return Decimals::point;
             comma = true;
         }
     if (comma)
-        return true;
+        return Decimals::comma;
     // "4.500.000" can only be a whole amount; "45.000" alone is one where the balance says so.
-    return dotted && dotsGroup && (twoDots || balanceFollowsWholeAmounts(rows, t));
+    return dotted && dotsGroup && (twoDots || balanceFollowsWholeAmounts(rows, t)) ? Decimals::wholeGroupedByFullStops
+                                                                                   : Decimals::point;
+}
+
+} // namespace
+
+bool usesDecimalComma(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {
+    return decimalsOf(rows, t) != Decimals::point;
+}
+
+bool writesWholeAmountsGroupedByFullStops(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {
+    return decimalsOf(rows, t) == Decimals::wholeGroupedByFullStops;
 }
 
 NumberStyle numberStyleOf(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {

@@ -22,9 +22,10 @@ namespace ledra::CSVParser {
 // (CSVMoneyCell, CSVDateCell, CSVCellKinds, and CSVStatementPeriod for the dates the rest of the
 // file tells how to read), the words known in each language (CSVWords, matched by
 // CSVHeaderWords), the layout guess (CSVLayoutGuess: the words and what the columns hold,
-// CSVColumnContent, propose a reading; CSVCandidateReadings scores it and the other readings the
-// cells allow against the figures the file gives, CSVRunningBalance and CSVStatedFigures, and chooses),
-// and the reading of rows into lines (CSVRowReader).
+// CSVColumnContent, propose a reading under the header row the rules place; CSVCandidateReadings
+// scores it and the other readings the cells allow, of the money columns and under the other rows
+// that may be the header, against the figures the file gives, CSVRunningBalance and CSVStatedFigures,
+// and chooses), and the reading of rows into lines (CSVRowReader).
 
 // The most fields a row of a delimited file may have: bank exports have a few dozen columns, so a
 // longer row is no statement line. It is kept in the grid as a row without fields (rows are
@@ -46,10 +47,11 @@ inline constexpr qsizetype kMaxFieldsPerRow = 1000;
 
 // A template guessed from the file's rows. Rows of account facts before the header are skipped
 // (skipRows), as CSVLayoutGuess's rowsBeforeHeader finds them: the header is the row above the
-// first line (a row with a date and money) whose cells are not of the lines' kinds, and never a row
-// after the lines. The first row left is a header unless one of its cells reads as a date in an
+// first line (a row with a date and money, an opening balance dated above the header aside) whose
+// cells are not of the lines' kinds, with the row under it that continues it (the units, the parts
+// of a heading written over two columns), and never a row after the lines. The first row left is a header unless one of its cells reads as a date in an
 // offered format. Header words (CSVWords: English, German, French, Dutch, Spanish, Italian,
-// Portuguese, Polish, Chinese, Japanese, Korean, Turkish) are matched as whole words, exact names
+// Portuguese, Polish, Latvian, Chinese, Japanese, Korean, Turkish) are matched as whole words, exact names
 // first, a booking date before a value date; where they name no column, and in a file without a
 // header row, the cells decide, looking at the first few hundred rows once (balance lines aside):
 // the date is the first column whose cells all read as dates in one format; the amount two money
@@ -71,7 +73,8 @@ inline constexpr qsizetype kMaxFieldsPerRow = 1000;
 // them as the dates they stand for and names their form ("dd/MM", "MM/dd", "yyy/MM/dd"). That reading
 // proposed, the file's own figures choose among the readings of its money columns (chooseReading): a
 // running balance beside the lines under any header, the balances and totals it states, the balance
-// and turnover rows inside its table. The id and creation time are the caller's, so the guess stays a
+// and turnover rows inside its table; where they confirm none of those under the rules' header row,
+// the readings under the few other rows that may be the header are scored too (chooseHeaderRow). The id and creation time are the caller's, so the guess stays a
 // pure function.
 [[nodiscard]] CSVImportTemplate suggestTemplate(const std::vector<QStringList>& rows, const QString& name,
                                                 const QString& delimiter, const QString& id,
@@ -125,6 +128,10 @@ struct DateFormatSuggestion {
 // stop has three digits after each, and some has two of them or the running balance follows the
 // amounts read whole (and not read with a decimal point).
 [[nodiscard]] bool usesDecimalComma(const std::vector<QStringList>& rows, const CSVImportTemplate& csvTemplate);
+// Whether usesDecimalComma holds for the second reason alone: the amounts are whole, grouped by full
+// stops, and no cell shows a decimal comma.
+[[nodiscard]] bool writesWholeAmountsGroupedByFullStops(const std::vector<QStringList>& rows,
+                                                        const CSVImportTemplate& csvTemplate);
 
 // With a single amount column, the column that says debit or credit for each row ("DR"/"CR",
 // "D"/"C", "D"/"K" (the Baltic banks' debets, kredīts), "S"/"H" (Soll, Haben), "Debit"/"Credit" in any
@@ -162,7 +169,9 @@ struct DateFormatSuggestion {
 // booked there ("Reverted", "Declined", "storniert", "annulé"), rows giving the opening or closing
 // balance ("Anfangssaldo", "Closing balance", "Solde final", "Saldo anterior", "S A L D O"…) and rows
 // repeating the header are left out too, each kind counted in one warning before the others; the
-// closing balance becomes the statement's balance, as of its date. A first or last line in words
+// closing balance becomes the statement's balance, as of its date. The header's second row, the foot
+// of a page before the header written again, and a row without a date above or below the lines that
+// gives the balance their running balance starts from or ends with are left out without a word. A first or last line in words
 // the reader does not know is a balance line too where the arithmetic says so to the cent: the
 // first line's amount and every line between (two at least) come to the last line's (both go), or the line's
 // amount is the running balance beside it and the balance does not move from the next line (a

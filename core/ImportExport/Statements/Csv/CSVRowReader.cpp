@@ -2,6 +2,7 @@
 
 #include "ImportExport/Statements/Csv/CSVCellKinds.h"
 #include "ImportExport/Statements/Csv/CSVColumnContent.h"
+#include "ImportExport/Statements/Csv/CSVDateCell.h"
 #include "ImportExport/Statements/Csv/CSVGrid.h"
 #include "ImportExport/Statements/Csv/CSVHeaderWords.h"
 #include "ImportExport/Statements/Csv/CSVLayoutGuess.h"
@@ -142,8 +143,9 @@ std::vector<MoneyAmount> againstSigns(const std::vector<MoneyAmount>& amounts) {
 }
 
 // Whether the rows without a date after the last line (those of `undated` past `lastLineRow`) are a
-// summary of the lines: the balances and totals they state are the lines', with their signs or
-// against them, or one of them gives each amount column's total.
+// summary of the lines: the balances and totals they state (the opening balance, where they give none,
+// as the account facts above the header give it) are the lines', with their signs or against them, or
+// one of them gives each amount column's total.
 bool summaryFollowsLines(const std::vector<QStringList>& grid, const CSVImportTemplate& t, NumberStyle style,
                          std::size_t lastLineRow, const std::vector<std::pair<std::size_t, std::size_t>>& undated,
                          const std::vector<ImportedTransaction>& lines, const std::vector<std::size_t>& lineRows) {
@@ -151,6 +153,9 @@ bool summaryFollowsLines(const std::vector<QStringList>& grid, const CSVImportTe
     for (const auto& [row, warning] : undated)
         if (row > lastLineRow)
             figures.fillFrom(statedFiguresOf(grid, row, style, BalanceLine::closing, true));
+    // The balance the account facts above the header open with, where the rows after the lines close.
+    for (std::size_t r = 0; r < skippedRows(grid, t); ++r)
+        figures.fillFrom(statedFiguresOf(grid, r, style, BalanceLine::none, false));
     const std::vector<MoneyAmount> amounts = amountsOf(lines);
     if (figures.carriedBy(amounts) == true || figures.carriedBy(againstSigns(amounts)) == true)
         return true;
@@ -177,6 +182,49 @@ bool summaryFollowsLines(const std::vector<QStringList>& grid, const CSVImportTe
     return std::any_of(undated.begin(), undated.end(), [&](const auto& u) {
         return u.first > lastLineRow && isColumnTotalsRow(grid[u.first], sums, style);
     });
+}
+
+// Whether row `r`, without a date, before or after the lines, gives the balance they start from or end
+// with, in words the reader may not know ("Sold iniţial", "Saldo contabilístico"): a figure of it stands
+// in a column no amount is read from that runs as a balance over the two lines nearest the row (the
+// amount of the later one moves it from the earlier one's figure, with the amounts' signs or against
+// them), and is that column's figure before the nearest line's amount or after it.
+bool givesRunningBalance(const std::vector<QStringList>& grid, const CSVImportTemplate& t, NumberStyle style,
+                         std::size_t r, const std::vector<ImportedTransaction>& lines,
+                         const std::vector<std::size_t>& lineRows) {
+    if (lines.size() < 2 || lineRows.size() != lines.size())
+        return false;
+    const bool before = r < lineRows.front();
+    const std::size_t nearest = before ? 0 : lines.size() - 1;
+    const std::size_t next = before ? 1 : lines.size() - 2;
+    const auto figure = [&](std::size_t row, std::int64_t column) -> std::optional<__int128> {
+        const QString* text = cell(grid[row], column);
+        const std::optional<MoneyAmount> value = text ? readAmount(*text, style) : std::nullopt;
+        return value ? std::optional<__int128>(value->rawValue()) : std::nullopt;
+    };
+    for (std::int64_t c = 0; c < grid[r].size(); ++c) {
+        if (c == t.dateColumn || c == t.amountColumn || c == t.debitColumn || c == t.creditColumn)
+            continue;
+        const std::optional<__int128> stated = figure(r, c);
+        const std::optional<__int128> atNearest = figure(lineRows[nearest], c);
+        const std::optional<__int128> atNext = figure(lineRows[next], c);
+        if (!stated || !atNearest || !atNext)
+            continue;
+        for (const __int128 sign : {1, -1}) {
+            const __int128 nearestAmount = sign * lines[nearest].amount.rawValue();
+            const __int128 nextAmount = sign * lines[next].amount.rawValue();
+            // Oldest line first, the lines run from the nearest to the next before them and the other
+            // way after them; newest first, the other way round.
+            const bool oldestFirst =
+                before ? *atNearest + nextAmount == *atNext : *atNext + nearestAmount == *atNearest;
+            const bool newestFirst =
+                before ? *atNext + nearestAmount == *atNearest : *atNearest + nextAmount == *atNext;
+            if ((oldestFirst && (before ? *stated + nearestAmount == *atNearest : *stated == *atNearest)) ||
+                (newestFirst && (before ? *stated == *atNearest : *stated + nearestAmount == *atNearest)))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -436,10 +484,14 @@ ReadLines readRows(const std::vector<QStringList>& grid, const CSVImportTemplate
             continue;
         }
         if (!date) {
-            if (dateText && (isPendingCell(*dateText) || (!hasDigit(*dateText) && balanceUnmoved(index)))) {
+            // An empty date cell is no word in place of a date.
+            if (dateText && (isPendingCell(*dateText) ||
+                             (!dateText->trimmed().isEmpty() && !hasDigit(*dateText) && balanceUnmoved(index)))) {
                 countNotBooked(dateText->trimmed(), true, Booking::pending);
                 continue;
             }
+            if (header && breaksPage(grid, index, *header))
+                continue;
             undatedRows.emplace_back(index, statement.warnings.size());
             statement.warnings.push_back(QStringLiteral("Row %1: could not parse date.").arg(rowNumber));
             continue;
@@ -546,6 +598,14 @@ ReadLines readRows(const std::vector<QStringList>& grid, const CSVImportTemplate
             statement.warnings.erase(statement.warnings.begin() + std::ptrdiff_t(undatedRows.back().second));
             undatedRows.pop_back();
         }
+    }
+    // So is a row before or after them that gives the balance they start from or end with.
+    if (!facts.empty()) {
+        const std::vector<std::size_t> lineRows = lineRowsOf();
+        for (auto row = undatedRows.rbegin(); row != undatedRows.rend(); ++row)
+            if ((row->first < lineRows.front() || row->first > lineRows.back()) &&
+                givesRunningBalance(grid, t, style, row->first, lines, lineRows))
+                statement.warnings.erase(statement.warnings.begin() + std::ptrdiff_t(row->second));
     }
 
     std::vector<QString> skipped;

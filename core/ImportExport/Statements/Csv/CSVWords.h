@@ -7,7 +7,7 @@
 namespace ledra::CSVWords {
 
 // Header words, lower case, tried in list order. Besides English, the words German, French, Dutch,
-// Spanish, Italian, Polish, Portuguese, Chinese, Japanese, Korean and Turkish banks print. Words of
+// Spanish, Italian, Polish, Portuguese, Latvian, Chinese, Japanese, Korean and Turkish banks print. Words of
 // the scripts without spaces are matched whole: "交易日期" and "日期" are two rows.
 inline constexpr QStringView kDateHeaders[] = {
     u"trans. date",  u"trans date",      u"transaction date", u"posting date",    u"post date",
@@ -17,7 +17,7 @@ inline constexpr QStringView kDateHeaders[] = {
     u"fecha",        u"fecha operación", u"fecha de operación", u"data",          u"data operazione",
     u"data contabile", u"value date",    u"wertstellung",     u"valuta",          u"valutadatum",
     u"date de valeur", u"date valeur",   u"rentedatum",       u"fecha valor",     u"fecha de valor",
-    u"data valuta",
+    u"data valuta",  u"datums",
     u"交易日期", u"记账日期", u"日期", u"取引日", u"日付", u"거래일자", u"거래일", u"거래일시", u"tarih", u"işlem tarihi"};
 // The day the money was valued rather than booked: a date column only when no other is.
 inline constexpr QStringView kValueDateHeaders[] = {u"value date",     u"wertstellung", u"valuta",     u"valutadatum",
@@ -50,17 +50,21 @@ inline constexpr QStringView kPayeeHeaders[] = {u"payee",        u"description",
                                          u"bénéficiaire", u"tiers",       u"naam tegenpartij", u"tegenpartij",
                                          u"naam / omschrijving", u"naam", u"beneficiario", u"ordenante",
                                          u"controparte",  u"libellé",     u"libelle",    u"concepto",
-                                         u"descrizione",  u"descripción",  u"descripcion", u"desc",
+                                         u"descrizione",  u"descripción",  u"descripcion", u"descrição",
+                                         u"descricao",    u"desc",        u"saņēmējs/maksātājs",
+                                         u"maksātājs/saņēmējs", u"saņēmējs", u"maksātājs",
     u"对方户名", u"对方账户名称", u"交易对方", u"对方名称", u"お取引先", u"取引先", u"거래처", u"받는분", u"보낸분", u"내용", u"alıcı", u"açıklama"};
 inline constexpr QStringView kMemoHeaders[] = {u"memo",          u"notes",      u"details",     u"extended details",
                                         u"verwendungszweck", u"buchungstext", u"détails", u"mededelingen",
                                         u"omschrijving",  u"observaciones", u"causale",  u"tytuł",
                                         u"tytul",         u"tytuł operacji", u"communication", u"reference text",
+                                        u"informācija saņēmējam", u"maksājuma mērķis",
     u"交易摘要", u"摘要", u"备注", u"附言", u"用途", u"備考", u"적요", u"메모"};
 inline constexpr QStringView kAmountHeaders[] = {u"amount", u"transaction amount", u"amount ($)", u"amount (usd)",
                                           u"amt",    u"net",                u"total",      u"value",
                                           u"betrag", u"umsatz",             u"montant",    u"bedrag",
                                           u"importe", u"importo",           u"kwota",      u"valor",
+                                          u"summa",
     u"交易金额", u"金额", u"金額", u"お取引金額", u"거래금액", u"금액", u"tutar", u"işlem tutarı"};
 // An amount that already has the fees taken off.
 inline constexpr QStringView kNetHeaders[] = {u"net", u"net amount", u"netto", u"montant net", u"importe neto",
@@ -73,7 +77,7 @@ inline constexpr QStringView kFeeHeaders[] = {u"fee",       u"fees",      u"fee 
 // The currency of each line.
 inline constexpr QStringView kCurrencyHeaders[] = {u"currency", u"currency code", u"ccy",    u"währung", u"waehrung",
                                             u"devise",   u"devise du compte", u"divisa", u"moeda", u"moneda",
-                                            u"waluta",   u"měna",     u"mena",
+                                            u"waluta",   u"měna",     u"mena",     u"valūta",
     u"币种", u"通貨", u"통화", u"para birimi", u"döviz"};
 // What kind of line it is ("General Currency Conversion"): the payee of a line that names none.
 inline constexpr QStringView kTypeHeaders[] = {u"type", u"transaction type", u"typ", u"typ transakcji", u"tipo",
@@ -82,11 +86,12 @@ inline constexpr QStringView kDebitHeaders[] = {u"debit",   u"outflow",     u"wi
                                          u"debits",  u"withdrawals", u"paid out",   u"money out", u"soll",
                                          u"lastschrift", u"belastung", u"débit",    u"debet",    u"cargo",
                                          u"cargos",  u"debe",        u"addebiti",   u"uscite",   u"dare",
+                                         u"débito",  u"debito",
     u"支出金额", u"支出", u"出金", u"出金額", u"お引出し", u"お支払金額", u"출금액", u"출금", u"찾으신금액", u"borç"};
 inline constexpr QStringView kCreditHeaders[] = {u"credit",  u"inflow",   u"deposit",  u"credits", u"deposits",
                                           u"paid in", u"money in", u"haben",    u"gutschrift", u"crédit",
                                           u"abono",   u"abonos",   u"haber",    u"accrediti", u"entrate",
-                                          u"avere",
+                                          u"avere",   u"crédito",  u"credito",
     u"收入金额", u"收入", u"入金", u"入金額", u"お預入れ", u"입금액", u"입금", u"맡기신금액", u"alacak"};
 inline constexpr QStringView kNumberHeaders[] = {u"check", u"check number", u"ref",    u"reference",
                                           u"number", u"cheque",      u"cheque number", u"referenz",

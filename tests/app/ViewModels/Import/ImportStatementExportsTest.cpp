@@ -1,6 +1,7 @@
 #include "ViewModels/Import/ImportStatementViewModel.h"
 
 #include "AppTestSupport.h"
+#include "BankStatementFixtures.h"
 #include "ImportTestSupport.h"
 #include "InventedHeaderWords.h"
 
@@ -96,24 +97,33 @@ std::vector<Expected> expectedFiles() {
     return files;
 }
 
+// A new vault knows a few currencies; the others the files are kept in are added as a user's are, those
+// counted in whole units without decimals.
+void addCurrencies(quillfen::testing::AppStateFixture& fixture, const QStringList& codes) {
+    fixture.vault().dbWriter().write([&](ledra::Connection& connection) {
+        for (const QString& code : codes)
+            connection.execute(
+                "INSERT OR IGNORE INTO currencies (code, name, symbol, decimal_places) VALUES (?, ?, ?, ?)",
+                {ledra::SqlValue(code), ledra::SqlValue(code), ledra::SqlValue(code),
+                 ledra::SqlValue(std::int64_t(code == u"KRW" || code == u"VND" ? 0 : 2))});
+    });
+}
+
 } // namespace
 
 // Each export chosen in the import sheet, nothing mapped by hand, into a plain account of its
 // currency or a card account: the sheet's encoding, delimiter, mapping, reading and card sign give
 // every line at its booking date, the account holder's sign and the counterparty's name, and nothing
-// else.
+// else, and no row is blamed for being no line.
 TEST(ImportStatementExports, EveryBanksExportReadsLineByLine) {
     quillfen::testing::AppStateFixture fixture;
     std::map<std::pair<QString, ledra::AccountType>, QString> accounts;
     const std::vector<Expected> files = expectedFiles();
     ASSERT_EQ(files.size(), 48U);
-    // A new vault knows a few currencies; the others the files are kept in are added as a user's are.
-    fixture.vault().dbWriter().write([&](ledra::Connection& connection) {
-        for (const Expected& e : files)
-            connection.execute("INSERT OR IGNORE INTO currencies (code, name, symbol, decimal_places) VALUES (?, ?, ?, ?)",
-                               {ledra::SqlValue(e.currency), ledra::SqlValue(e.currency), ledra::SqlValue(e.currency),
-                                ledra::SqlValue(std::int64_t(e.currency == u"KRW" ? 0 : 2))});
-    });
+    QStringList currencies;
+    for (const Expected& e : files)
+        currencies.append(e.currency);
+    addCurrencies(fixture, currencies);
     for (const Expected& e : files) {
         const auto key = std::pair(e.currency, e.type);
         if (!accounts.contains(key))
@@ -149,6 +159,10 @@ TEST(ImportStatementExports, EveryBanksExportReadsLineByLine) {
         EXPECT_EQ(lines.join(u'\n').toStdString(), e.lines.join(u'\n').toStdString());
         // Where the file gives a running balance, the lines read carry it.
         EXPECT_EQ(vm.balanceNotice(), std::nullopt);
+        // Every row that is no line (account facts, balances, totals, a summary) is left out without a
+        // warning against it: the warnings only count what was left out.
+        for (const QString& warning : vm.parsedStatement()->warnings)
+            EXPECT_FALSE(warning.startsWith(QStringLiteral("Row "))) << warning.toStdString();
     }
 }
 
@@ -251,10 +265,10 @@ TEST(ImportStatementExports, ABalanceNoReadingCarriesIsSaid) {
 }
 
 // What the cells and the file's own figures decide: every delimited export of the table, its header
-// words replaced by words no reader knows, reads as it does with them (the lines, and no notice that
-// the figures do not follow), wherever a careful person could read it from its cells alone. Left out:
-// the OFX, QFX and QIF files, which have no header row; the files without a header row, which have no
-// words to replace; and the files below.
+// words replaced by words no reader knows, reads as it does with them (the lines, no notice that the
+// figures do not follow, no row blamed for being no line), wherever a careful person could read it
+// from its cells alone. Left out: the OFX, QFX and QIF files, which have no header row; the files
+// without a header row, which have no words to replace; and the files below.
 TEST(ImportStatementExports, EveryExportReadsTheSameWithoutItsHeaderWords) {
     // The files whose cells alone do not say how to read them, and why.
     const std::map<QString, const char*> cellsCannotSay = {
@@ -310,6 +324,178 @@ TEST(ImportStatementExports, EveryExportReadsTheSameWithoutItsHeaderWords) {
         ++read;
         EXPECT_EQ(lines.join(u'\n').toStdString(), e.lines.join(u'\n').toStdString());
         EXPECT_EQ(vm.balanceNotice(), std::nullopt);
+        for (const QString& warning : vm.parsedStatement()->warnings)
+            EXPECT_FALSE(warning.startsWith(QStringLiteral("Row "))) << warning.toStdString();
     }
     EXPECT_GT(read, 0U);
+}
+
+// Files a new user brought from banks of six more countries, each chosen in the import sheet into an
+// account of its currency, nothing mapped by hand: every line at its booking date, amount and name; the
+// rows that are no lines (account facts, an opening balance, turnovers, totals, a closing balance)
+// left out with no warning against them; and no notice that the figures, the currency or the signs
+// are wrong. So too one of them and the mobile bank's export of the table with their header words
+// replaced.
+TEST(ImportStatementExports, ANewUsersFilesFromOtherCountriesReadLineByLine) {
+    namespace fixtures = ledra::fixtures;
+    struct Case {
+        const char* file;
+        QByteArray bytes;
+        QString currency;
+        QString encoding;
+        QStringList lines;
+        std::optional<QString> warnings = std::nullopt;
+        std::optional<const char*> statementBalance = std::nullopt;
+        // What the sheet says it recognised: a decimal comma unless told.
+        std::optional<QString> notes = QStringLiteral("Amounts are read with a decimal comma (1.234,56).");
+    };
+    const QString whole =
+        QStringLiteral("Amounts are read as whole units, full stops grouping the thousands (4.500.000).");
+    const auto line = [](int month, int day, const char* amount, const QString& payee) {
+        return lineText(ledra::LocalDate(2024, month, day), money(QString::fromLatin1(amount)), payee);
+    };
+    QFile neobank(statementsDir().filePath(QStringLiteral("neobank-state.csv")));
+    ASSERT_TRUE(neobank.open(QIODevice::ReadOnly));
+    const std::optional<QByteArray> neobankInvented = ledra::fixtures::withInventedHeaderWords(neobank.readAll());
+    ASSERT_TRUE(neobankInvented);
+    // Under a header in words no reader knows, the opening balance's row between it and the lines: the
+    // running balance places the header.
+    const std::optional<QByteArray> romanianInvented =
+        ledra::fixtures::withInventedHeaderWords(fixtures::kRomanianSummaryCsv);
+    ASSERT_TRUE(romanianInvented);
+    const QStringList romanianLines = {
+        line(6, 3, "-125.40",
+             QStringLiteral("Plat\u0103 la POS non-Exemplu cu card VISA MEGA IMAGE 0123 BUCURE\u015eTI")),
+        line(6, 5, "6200.00", QStringLiteral("\u00cencasare OP - canal electronic SC EXEMPLU SRL salariu mai")),
+        line(6, 12, "-234.15", QStringLiteral("Plat\u0103 factur\u0103 ENEL ENERGIE MUNTENIA")),
+        line(6, 18, "-500.00", QStringLiteral("Retragere numerar ATM EXEMPLU CLUJ")),
+        line(6, 25, "-1000.00", QStringLiteral("Transfer intern c\u0103tre IONESCU MARIA"))};
+    const std::vector<Case> cases = {
+        // 2,000.00 - 45.67 = 1,954.33, + 2,500.00 = 4,454.33 ... = 4,254.33; money out 45.67 + 78.90 +
+        // 100.00 + 21.10 = 245.67.
+        {"movimentos.csv",
+         fixtures::kPortugueseSummaryCsv,
+         QStringLiteral("EUR"),
+         QStringLiteral("windows-1252"),
+         {line(6, 3, "-45.67", QStringLiteral("COMPRA 4829 CONTINENTE LISBOA")),
+          line(6, 5, "2500.00", QStringLiteral("TRF SEPA DE EMPRESA EXEMPLO LDA")),
+          line(6, 10, "-78.90", QStringLiteral("DD EDP COMERCIAL")),
+          line(6, 14, "-100.00", QStringLiteral("LEVANTAMENTO MB LISBOA")),
+          line(6, 21, "-21.10", QStringLiteral("COMPRA 4829 FARMACIA CENTRAL"))}},
+        // 5,000.00 - 125.40 = 4,874.60, the first line's balance; money out 125.40 + 234.15 + 500.00 +
+        // 1,000.00 = 1,859.55.
+        {"extras.csv", fixtures::kRomanianSummaryCsv, QStringLiteral("RON"), QStringLiteral("windows-1250"),
+         romanianLines},
+        {"extras-qa.csv", *romanianInvented, QStringLiteral("RON"), QStringLiteral("UTF-8"), romanianLines},
+        {"extras-raiffeisen.csv",
+         fixtures::kRomanianUnsignedColumnsCsv,
+         QStringLiteral("RON"),
+         QStringLiteral("windows-1250"),
+         {line(6, 3, "-125.40", QStringLiteral("MEGA IMAGE 0123")),
+          line(6, 5, "6200.00", QStringLiteral("SC EXEMPLU SRL")),
+          line(6, 12, "-234.15", QStringLiteral("ENEL ENERGIE MUNTENIA")),
+          line(6, 18, "-500.00", QStringLiteral("ATM MODEL CLUJ")),
+          line(6, 25, "-1000.00", QStringLiteral("IONESCU MARIA"))}},
+        // 12,500,000 + 25,000,000 = 37,500,000 ... = 30,755,000; money out 6,745,000, in 25,000,000.
+        {"saoke.csv",
+         fixtures::kVietnameseSummaryCsv,
+         QStringLiteral("VND"),
+         QStringLiteral("UTF-8"),
+         {line(6, 3, "25000000", QStringLiteral("CTY TNHH ABC TRA LUONG THANG 5")),
+          line(6, 5, "-1250000", QStringLiteral("THANH TOAN POS CO.OPMART QUAN 1")),
+          line(6, 10, "-450000", QStringLiteral("THANH TOAN TIEN DIEN EVN HCMC")),
+          line(6, 15, "-5000000", QStringLiteral("CHUYEN TIEN DEN TRAN THI BINH")),
+          line(6, 20, "-45000", QStringLiteral("PHI DICH VU SMS BANKING T5"))},
+         std::nullopt,
+         std::nullopt,
+         whole},
+        // 1,234.56 + 1,850.00 - 525.63 = 2,558.93, the closing balance; D turnover 23.45 + 42.18 +
+        // 400.00 + 60.00 = 525.63, K turnover 1,850.00. The cash withdrawal names no one: its details.
+        {"statement.csv",
+         fixtures::kLatvianMarksCsv,
+         QStringLiteral("EUR"),
+         QStringLiteral("windows-1257"),
+         {line(6, 3, "-23.45", QStringLiteral("SIA Rimi Latvia")),
+          line(6, 5, "1850.00", QStringLiteral("SIA Darba Dev\u0113js")),
+          line(6, 10, "-42.18", QStringLiteral("AS Latvenergo")),
+          line(6, 14, "-400.00", QStringLiteral("J\u0101nis B\u0113rzi\u0146\u0161")),
+          line(6, 20, "-60.00", QStringLiteral("Skaidras naudas izmaksa bankom\u0101t\u0101"))},
+         QStringLiteral("Skipped 2 rows giving the opening or closing balance.\n"
+                        "Skipped 2 rows giving the totals of money out and in."),
+         "2558.93",
+         QStringLiteral("Amounts are read with a decimal comma (1.234,56).\n"
+                        "Amounts take their sign from column 8 (debit or credit).")},
+        // 50,000 + 35,000 = 85,000, then 83,720, 81,375, 78,375, 66,375.
+        {"transactions.csv",
+         fixtures::kTaiwaneseEraYearsCsv,
+         QStringLiteral("TWD"),
+         QStringLiteral("Big5"),
+         {line(6, 3, "35000",
+               QStringLiteral("\u793a\u7bc4\u79d1\u6280\u80a1\u4efd\u6709\u9650\u516c\u53f8\u85aa\u8cc7")),
+          line(6, 5, "-1280", QStringLiteral("\u5168\u806f\u798f\u5229\u4e2d\u5fc3")),
+          line(6, 12, "-2345", QStringLiteral("\u53f0\u7063\u96fb\u529b\u516c\u53f8\u96fb\u8cbb")),
+          line(6, 18, "-3000", QStringLiteral("ATM \u53f0\u5317")),
+          line(6, 25, "-12000", QStringLiteral("\u623f\u79df \u738b\u5927\u660e"))},
+         std::nullopt,
+         std::nullopt,
+         std::nullopt},
+        // 9,000.00 - 38.50 = 8,961.50, + 18,500.00 = 27,461.50, then 24,461.50, 24,204.70, 23,892.10.
+        {"mingxi.csv",
+         fixtures::kChineseUnsignedPairsCsv,
+         QStringLiteral("CNY"),
+         QStringLiteral("GB18030"),
+         {line(5, 6, "-38.50", QStringLiteral("\u7f8e\u56e2")),
+          line(5, 10, "18500.00",
+               QStringLiteral("\u4e0a\u6d77\u793a\u4f8b\u4fe1\u606f\u6280\u672f\u6709\u9650\u516c\u53f8")),
+          line(5, 15, "-3000.00", QStringLiteral("\u5f20\u4e09")),
+          line(5, 20, "-256.80", QStringLiteral("\u76d2\u9a6c")),
+          line(5, 28, "-312.60", QStringLiteral("\u56fd\u7f51\u4e0a\u6d77\u5e02\u7535\u529b\u516c\u53f8"))},
+         std::nullopt,
+         std::nullopt,
+         std::nullopt},
+        // 1,476.13 + 500.00 = 1,976.13, - 200.00 - 2.00 charged on top = 1,774.13.
+        {"neobank-state.csv",
+         *neobankInvented,
+         QStringLiteral("EUR"),
+         QStringLiteral("UTF-8"),
+         {line(3, 2, "-23.87", QStringLiteral("Lidl")), line(3, 4, "500.00", QStringLiteral("Top-up by *1234")),
+          line(3, 8, "-202.00", QStringLiteral("Cash at Stadtbank ATM")),
+          line(3, 10, "-45.00", QStringLiteral("To Lena Wolf")), line(3, 12, "-62.99", QStringLiteral("Amazon")),
+          line(3, 15, "62.99", QStringLiteral("Amazon"))},
+         QStringLiteral("Skipped 2 rows not booked (\"REVERTED\", \"PENDING\")."),
+         std::nullopt,
+         std::nullopt},
+    };
+    quillfen::testing::AppStateFixture fixture;
+    std::map<QString, QString> accounts;
+    for (const Case& c : cases)
+        addCurrencies(fixture, {c.currency});
+    for (const Case& c : cases)
+        if (!accounts.contains(c.currency))
+            accounts[c.currency] =
+                fixture.addAccount(c.currency + QStringLiteral(" account"), ledra::AccountType::checking,
+                                   ledra::MoneyAmount::zero(), c.currency);
+    ASSERT_TRUE(fixture.waitForAccounts(accounts.size()));
+    quillfen::importtest::StatementFiles files;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ImportStatementViewModel vm(fixture.state(), fixture.vault(), accounts.at(c.currency));
+        vm.appear();
+        vm.openFiles({files.write(QString::fromLatin1(c.file), c.bytes)});
+        ASSERT_TRUE(waitUntilIdle(vm));
+        ASSERT_TRUE(vm.parsedStatement()) << vm.errorMessage().value_or(QString()).toStdString();
+        EXPECT_EQ(vm.encoding(), c.encoding);
+        QStringList lines;
+        for (const ledra::ImportedTransaction& read : vm.parsedStatement()->transactions)
+            lines.append(lineText(read.date, read.amount, read.payee));
+        EXPECT_EQ(lines.join(u'\n').toStdString(), c.lines.join(u'\n').toStdString());
+        EXPECT_EQ(vm.warningsText(), c.warnings);
+        EXPECT_EQ(vm.parsedStatement()->statementBalance,
+                  c.statementBalance ? std::optional(money(QString::fromLatin1(*c.statementBalance))) : std::nullopt);
+        EXPECT_EQ(vm.balanceNotice(), std::nullopt);
+        EXPECT_EQ(vm.currencyNotice(), std::nullopt);
+        EXPECT_EQ(vm.allAmountsPositiveNotice(), std::nullopt);
+        EXPECT_EQ(vm.cardSignNotice(), std::nullopt);
+        EXPECT_EQ(vm.csvNotes(), c.notes);
+    }
 }

@@ -807,6 +807,24 @@ TEST_F(ImportStatementSheetTest, TheDateFormatIsNamedAsTheFileWritesItsDates) {
     }
 }
 
+// A Vietnamese statement of whole đồng grouped by full stops, under account facts and over its totals:
+// the sheet says the amounts are whole, and the sentence shows whole in the least window too.
+TEST_F(ImportStatementSheetTest, WholeAmountsGroupedByFullStopsAreSaidToBeWhole) {
+    QWidget window;
+    window.resize(1600, 1000);
+    auto sheet = makeSheet(m_checking, &window);
+    choose(*sheet, {m_files.write(QStringLiteral("saoke.csv"), ledra::fixtures::kVietnameseSummaryCsv)});
+    auto* notes = child<QLabel>(*sheet, "csvNotesLabel");
+    EXPECT_EQ(notes->text(),
+              QStringLiteral("Amounts are read as whole units, full stops grouping the thousands (4.500.000)."));
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(previewShown(*sheet, 5));
+    EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet-whole-dong.png")));
+    saveAtTheLeastSize(window, *sheet, QStringLiteral("import-statement-sheet-whole-dong-minimum.png"));
+    EXPECT_GE(notes->height(), notes->heightForWidth(notes->width()));
+}
+
 TEST_F(ImportStatementSheetTest, AReadFileShowsItsLinesAndTheLineItCouldNotRead) {
     auto sheet = makeSheet(m_checking);
     choose(*sheet, {m_files.write(QStringLiteral("march.csv"), quillfen::importtest::kCsv + "bad,Broken,1\n")});

@@ -1,3 +1,5 @@
+#include "ImportExport/Statements/Csv/CSVCandidateReadings.h"
+#include "ImportExport/Statements/Csv/CSVLayoutGuess.h"
 #include "ImportExport/Statements/Csv/CSVParser.h"
 
 #include "CSVReaderTestSupport.h"
@@ -85,4 +87,66 @@ TEST(CSVCandidateReadings, TheReadingTheBalanceFollowsIsChosen) {
         EXPECT_EQ(linesOf(s), c.lines);
         EXPECT_EQ(s.warnings, std::vector<QString>());
     }
+}
+
+// The rows that may be the header, tried where the figures do not confirm the reading under the rules'
+// row. A row whose reading the running balance contradicts loses to one whose reading it follows: the
+// bank's name, which the rules take for the header where the opening balance stands in a row of its
+// own between a header of unknown words and the first line, or took where the header has two rows.
+// Where the figures tell the rows apart not at all (a header of two rows, either row given: the other
+// is its second row or the account fact above it) or not enough (a header written again after a page
+// break, whose reading leaves the first page out), the rules' row stands. At most
+// kMaxCandidateHeaderRows rows are tried, the nearest the lines first.
+TEST(CSVCandidateReadings, TheHeaderRowTheFiguresConfirmIsChosen) {
+    {
+        // 1000.00 + 2500.00 = 3500.00, the first line's balance.
+        CSVImportTemplate guessed;
+        const ParsedStatement s = readAsBankFile("Qx,,,,,\nQy:,Qz,,,,\nQa,Qb,Qc,Qd,Qe,Qf\n,,Qg,,,\"1.000,00\"\n"
+                                                 "01.03.2024,01.03.2024,Employer,,\"2.500,00\",\"3.500,00\"\n"
+                                                 "02.03.2024,02.03.2024,Grocer,\"30,25\",,\"3.469,75\"\n"
+                                                 "04.03.2024,04.03.2024,Bakery,\"4,10\",,\"3.465,65\"\n",
+                                                 &guessed);
+        EXPECT_EQ(guessed.skipRows, 2);
+        EXPECT_EQ(linesOf(s), payAndTwoPurchases());
+        EXPECT_EQ(s.warnings, std::vector<QString>());
+    }
+    const auto rowsOf = [](const char* file) {
+        return CSVParser::parseGrid(QString::fromUtf8(file), CSVParser::detectDelimiter(QString::fromUtf8(file)));
+    };
+    const auto chosen = [](const std::vector<QStringList>& rows, std::size_t rulesRow) {
+        return CSVParser::chooseHeaderRow(rows, rulesRow,
+                                          [&](std::size_t row) { return CSVParser::readingWithHeaderAt(rows, row); });
+    };
+    const char* twoRows = "Qx\nQy;Qz\nQa;Qb;Qc;;Qe\n;;Qf;Qg;\n01.03.2024;Employer;;2.500,00;3.500,00\n"
+                          "02.03.2024;Grocer;30,25;;3.469,75\n04.03.2024;Bakery;4,10;;3.465,65\n";
+    // 3500.00 - 30.25 is 3469.75, and 3469.75 - 4.10 is 3465.65, not 3460.00: one step off.
+    const char* pageBreak = "Qa,Qb,Qc,Qd\n2024-03-01,Employer,2500.00,3500.00\n2024-03-02,Grocer,-30.25,3469.75\n"
+                            "Qh 1/2,,,\nQa,Qb,Qc,Qd\n2024-03-04,Bakery,-4.10,3460.00\n2024-03-05,Cafe,-3.00,3457.00\n";
+    struct Case {
+        const char* name;
+        const char* file;
+        std::size_t rulesRow;
+        std::int64_t skipRows;
+        std::size_t lines;
+    };
+    for (const Case& c : {
+             Case{"the bank's name given, the header's first row chosen", twoRows, 0, 2, 3},
+             Case{"the header's first row given", twoRows, 2, 2, 3},
+             Case{"the header's second row given", twoRows, 3, 3, 3},
+             Case{"a header written again after a page break", pageBreak, 0, 0, 4},
+         }) {
+        SCOPED_TRACE(c.name);
+        const std::vector<QStringList> rows = rowsOf(c.file);
+        CSVImportTemplate t = chosen(rows, c.rulesRow);
+        EXPECT_EQ(t.skipRows, c.skipRows);
+        t.delimiter = CSVParser::detectDelimiter(QString::fromUtf8(c.file));
+        const ParsedStatement s = CSVParser::parse(QByteArray(c.file), t);
+        EXPECT_EQ(s.transactions.size(), c.lines);
+    }
+    // The rows tried: no more than three, the nearest the lines first, none without lines.
+    const std::vector<QStringList> widening = rowsOf("Qa;Qb\nQa;Qb;Qc\nQa;Qb;Qc;Qd\nQa;Qb;Qc;Qd;Qe\nQa;Qb;Qc;Qd;Qe;Qf\n"
+                                                     "01.03.2024;Employer;Qg;;2.500,00;3.500,00\n"
+                                                     "02.03.2024;Grocer;Qg;30,25;;3.469,75\n");
+    EXPECT_EQ(CSVParser::candidateHeaderRows(widening, 4), (std::vector<std::size_t>{3, 2, 1}));
+    EXPECT_EQ(CSVParser::candidateHeaderRows(rowsOf("Qa;Qb;Qc\nQd;Qe;Qf\n"), 0), std::vector<std::size_t>());
 }

@@ -301,3 +301,58 @@ TEST(CSVLayoutGuess, TheBookingDateIsTheLinesDateWhicheverStandsFirst) {
         EXPECT_EQ(dates, booked);
     }
 }
+
+// Where the header stands when its words decide nothing ("Qa", "Qb"…): a header of two rows (the parts
+// of a heading written over two columns, the units, "Dr" and "Cr", the columns numbered) is one header,
+// its second row no line and no warning, also when a page break writes both again; an opening balance
+// and its date above the header is an account fact, not the first line. The header written again
+// after the first line of a download joined to another stays a header written again.
+TEST(CSVLayoutGuess, AHeaderOfTwoRowsAndTheHeaderBelowADatedBalance) {
+    const std::vector<ImportedTransaction> lines = {line(LocalDate(2024, 3, 1), "2500.00", "Employer"),
+                                                    line(LocalDate(2024, 3, 2), "-30.25", "Grocer"),
+                                                    line(LocalDate(2024, 3, 4), "-4.10", "Bakery")};
+    const QByteArray outAndIn = "01.03.2024;Employer;;2.500,00;3.500,00\n02.03.2024;Grocer;30,25;;3.469,75\n"
+                                "04.03.2024;Bakery;4,10;;3.465,65\n";
+    struct Case {
+        const char* name;
+        QByteArray file;
+        std::int64_t skipRows;
+        std::vector<QString> warnings = {};
+    };
+    for (const Case& c : {
+             Case{"the parts of a heading written over two columns", "Qa;Qb;Qc;;Qe\n;;Qf;Qg;\n" + outAndIn, 0},
+             Case{"the same below account facts", "Qx\nQy;Qz\nQa;Qb;Qc;;Qe\n;;Qf;Qg;\n" + outAndIn, 2},
+             Case{"the units under the header",
+                  "Qa;Qb;Qc;Qd\n;;EUR;EUR\n01.03.2024;Employer;2.500,00;3.500,00\n02.03.2024;Grocer;-30,25;3.469,75\n"
+                  "04.03.2024;Bakery;-4,10;3.465,65\n",
+                  0},
+             Case{"Dr and Cr under Amount",
+                  "Date,Narration,Amount,,Balance\n,,Dr,Cr,\n2024-03-01,Employer,,2500.00,3500.00\n"
+                  "2024-03-02,Grocer,30.25,,3469.75\n2024-03-04,Bakery,4.10,,3465.65\n",
+                  0},
+             Case{"the columns numbered", "Qa;Qb;Qc;Qd;Qe\n1;2;3;4;5\n" + outAndIn, 0},
+             Case{"a page's foot and both rows written again",
+                  "Qa;Qb;Qc;;Qe\n;;Qf;Qg;\n01.03.2024;Employer;;2.500,00;3.500,00\n02.03.2024;Grocer;30,25;;3.469,75\n"
+                  "Qh 1/2;;;;\nQa;Qb;Qc;;Qe\n;;Qf;Qg;\n04.03.2024;Bakery;4,10;;3.465,65\n",
+                  0,
+                  {QStringLiteral("Skipped 1 row repeating the header.")}},
+             // No balance beside the lines: the rows alone place the header.
+             Case{"an opening balance and its date above the header",
+                  "Qx\nQy;29.02.2024;1.000,00\nQa;Qb;Qc;Qd;Qe\n1;01.03.2024;;2.500,00;Employer\n"
+                  "2;02.03.2024;30,25;;Grocer\n3;04.03.2024;4,10;;Bakery\n",
+                  2},
+             Case{"the header written again after a first download's one line",
+                  "Qa;Qb;Qc\n01.03.2024;Employer;2.500,00\nQa;Qb;Qc\n02.03.2024;Grocer;-30,25\n"
+                  "04.03.2024;Bakery;-4,10\n",
+                  0,
+                  {QStringLiteral("Skipped 1 row repeating the header.")}},
+         }) {
+        SCOPED_TRACE(c.name);
+        CSVImportTemplate t;
+        const ParsedStatement s = readAsBankFile(c.file, &t);
+        EXPECT_EQ(t.skipRows, c.skipRows);
+        EXPECT_TRUE(t.hasHeaderRow);
+        EXPECT_EQ(s.transactions, lines);
+        EXPECT_EQ(s.warnings, c.warnings);
+    }
+}

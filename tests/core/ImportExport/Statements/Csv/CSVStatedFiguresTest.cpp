@@ -16,8 +16,9 @@ using Lines = std::vector<std::tuple<LocalDate, MoneyAmount, QString>>;
 // each mark and the closing balance, in words the reader does not know, are no lines where the
 // arithmetic says so to the cent (opening + credits - debits = closing, each turnover the sum of its
 // lines); a summary after the table that gives the lines' figures (their balances and totals in known
-// words, or each amount column's total) raises no warning. Near-misses whose arithmetic does not hold
-// stay as they are: lines, and warnings.
+// words, or each amount column's total) raises no warning, and nor does a row without a date above or
+// below the lines that gives the balance their running balance starts from or ends with. Near-misses
+// whose arithmetic does not hold stay as they are: lines, and warnings.
 TEST(CSVStatedFigures, BalanceRowsInsideAndSummaryRowsAfterTheTableAreNoLines) {
     const Lines rimiSalaryPower = {{LocalDate(2024, 6, 3), money("-12.50"), QStringLiteral("Rimi Latvia")},
                                    {LocalDate(2024, 6, 5), money("2500.00"), QStringLiteral("Darba devejs SIA")},
@@ -86,6 +87,31 @@ TEST(CSVStatedFigures, BalanceRowsInsideAndSummaryRowsAfterTheTableAreNoLines) {
                   "Summary,Debits,Credits,\n,34.35,2499.00,\n",
                   employerGrocerBakery,
                   {QStringLiteral("Row 5: could not parse date."), QStringLiteral("Row 6: could not parse date.")}},
+             // 1000.00 above the header + 2465.65 = 3465.65 after the lines, in the date column.
+             Case{"a closing balance after the lines, the opening one in the account facts",
+                  "Qx,Qy\nOpening Balance,1000.00\nQa,Qb,Qc\n2024-03-01,Employer,2500.00\n2024-03-02,Grocer,-30.25\n"
+                  "2024-03-04,Bakery,-4.10\nClosing Balance,3465.65\n",
+                  employerGrocerBakery, {}},
+             Case{"a closing balance the opening one in the account facts does not come to",
+                  "Qx,Qy\nOpening Balance,1000.00\nQa,Qb,Qc\n2024-03-01,Employer,2500.00\n2024-03-02,Grocer,-30.25\n"
+                  "2024-03-04,Bakery,-4.10\nClosing Balance,3456.65\n",
+                  employerGrocerBakery, {QStringLiteral("Row 7: could not parse date.")}},
+             // 1000.00 + 2500.00 = 3500.00, the first line's balance, and 3465.65 the last line's: the
+             // opening and closing balance in the balance column, undated, in words no reader knows.
+             Case{"an opening balance under the header and a closing one after the lines",
+                  "Qa;Qb;Qc;Qd;Qe\n;Qz;;;1.000,00\n01.03.2024;Employer;;2.500,00;3.500,00\n"
+                  "02.03.2024;Grocer;30,25;;3.469,75\n04.03.2024;Bakery;4,10;;3.465,65\n;Qy;;;3.465,65\n",
+                  employerGrocerBakery, {}},
+             Case{"the same newest line first",
+                  "Qa;Qb;Qc;Qd;Qe\n;Qy;;;3.465,65\n04.03.2024;Bakery;4,10;;3.465,65\n"
+                  "02.03.2024;Grocer;30,25;;3.469,75\n01.03.2024;Employer;;2.500,00;3.500,00\n;Qz;;;1.000,00\n",
+                  Lines(employerGrocerBakery.rbegin(), employerGrocerBakery.rend()), {}},
+             // 1100.00 + 2500.00 is not 3500.00, and 3465.00 is not the last balance.
+             Case{"balances above and below the lines that they do not run from or to",
+                  "Qa;Qb;Qc;Qd;Qe\n;Qz;;;1.100,00\n01.03.2024;Employer;;2.500,00;3.500,00\n"
+                  "02.03.2024;Grocer;30,25;;3.469,75\n04.03.2024;Bakery;4,10;;3.465,65\n;Qy;;;3.465,00\n",
+                  employerGrocerBakery,
+                  {QStringLiteral("Row 2: could not parse date."), QStringLiteral("Row 6: could not parse date.")}},
          }) {
         SCOPED_TRACE(c.name);
         const ParsedStatement s = readAsBankFile(c.file);
