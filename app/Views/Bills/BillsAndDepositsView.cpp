@@ -381,8 +381,8 @@ QWidget* BillsAndDepositsView::occurrenceRow(const ledra::ScheduledOccurrence& o
     }
     nameRow->addStretch(1);
     description->addLayout(nameRow);
-    QLabel* detail = plainText(occurrence.accountName + QStringLiteral(" \u2022 ") + occurrence.categoryLabel,
-                               QStringLiteral("occurrenceDetail"), row, 0.85);
+    QLabel* detail =
+        plainText(BillsScreenText::accountAndCategory(occurrence), QStringLiteral("occurrenceDetail"), row, 0.85);
     detail->setWordWrap(true);
     paintText(*detail, SemanticColor::secondary);
     description->addWidget(detail);

@@ -273,8 +273,8 @@ void BillsMonthCalendar::rebuildDayList(const std::optional<ledra::LocalDate>& s
         paintText(*amount, occurrence.amount.rawValue() >= 1 ? SemanticColor::green : SemanticColor::primary);
         top->addWidget(amount);
         rowLayout->addLayout(top);
-        QLabel* detail = plainText(occurrence.accountName + QStringLiteral(" \u2022 ") + occurrence.categoryLabel,
-                                   QStringLiteral("occurrenceDetail"), row, 0.85);
+        QLabel* detail =
+            plainText(BillsScreenText::accountAndCategory(occurrence), QStringLiteral("occurrenceDetail"), row, 0.85);
         paintText(*detail, SemanticColor::secondary);
         detail->setWordWrap(true);
         rowLayout->addWidget(detail);

@@ -2,6 +2,7 @@
 
 #include "Models/Values/MoneyAmount.h"
 #include "Services/Common/CountedNoun.h"
+#include "Views/Common/NameDirection.h"
 #include "Views/Common/PlanningWidgets.h"
 
 #include <QDate>
@@ -67,6 +68,10 @@ int leadingBlanks(const ledra::LocalDate& firstOfMonth) {
 QString monthTitle(const ledra::LocalDate& firstOfMonth) {
     const QDate date(static_cast<int>(firstOfMonth.year), static_cast<int>(firstOfMonth.month), 1);
     return QLocale().toString(date, QStringLiteral("MMMM yyyy"));
+}
+
+QString accountAndCategory(const ledra::ScheduledOccurrence& occurrence) {
+    return isolatedName(occurrence.accountName) + QStringLiteral(" \u2022 ") + isolatedName(occurrence.categoryLabel);
 }
 
 QString skippedToast(const ledra::ScheduledOccurrence& occurrence) {

@@ -34,6 +34,10 @@ struct UpcomingSections {
 // "March 2026" in the user's locale.
 [[nodiscard]] QString monthTitle(const ledra::LocalDate& firstOfMonth);
 
+// "Checking • Utilities : Electric" under an occurrence's name: its account's and its category's
+// names in that order from the left, each written right to left reading in its own direction.
+[[nodiscard]] QString accountAndCategory(const ledra::ScheduledOccurrence& occurrence);
+
 // "Skipped Rent for 3/1/26".
 [[nodiscard]] QString skippedToast(const ledra::ScheduledOccurrence& occurrence);
 

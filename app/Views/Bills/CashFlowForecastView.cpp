@@ -13,6 +13,7 @@
 #include "Views/Common/ColumnGrid.h"
 #include "Views/Common/FlowLayout.h"
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/NameDirection.h"
 #include "Views/Common/NameLabel.h"
 #include "Views/Common/PlanningWidgets.h"
 #include "Views/Common/SheetFrame.h"
@@ -87,14 +88,15 @@ QWidget* makeTiles(const std::vector<ForecastTile>& kpis, QWidget* parent) {
 }
 
 // An account's chip: its whole name where the row allows, its start and an ellipsis where the
-// name is wider than the row, the whole name always its tool tip and accessible name.
+// name is wider than the row, the whole name always its tool tip and accessible name. A name
+// written right to left reads in its own direction and gives way at its end, its left side.
 class AccountChip final : public QToolButton {
 public:
     AccountChip(const QString& name, QWidget* parent) : QToolButton(parent), m_name(name) {
         setToolTip(plainToolTip(name));
         setAccessibleName(name);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        setText(plainMenuText(name));
+        setText(plainMenuText(isolatedName(name)));
     }
 
     [[nodiscard]] QSize sizeHint() const override { return withTextOf(m_name); }
@@ -103,10 +105,9 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override {
         QToolButton::resizeEvent(event);
-        const QString fitting =
-            width() >= sizeHint().width()
-                ? m_name
-                : fontMetrics().elidedText(m_name, Qt::ElideRight, std::max(0, width() - besidesText()));
+        const QString fitting = width() >= sizeHint().width()
+                                    ? isolatedName(m_name)
+                                    : elidedName(fontMetrics(), m_name, std::max(0, width() - besidesText()));
         if (plainMenuText(fitting) != text())
             setText(plainMenuText(fitting));
     }

@@ -2,6 +2,7 @@
 
 #include "ViewModels/Import/BatchSidebarListModel.h"
 #include "ViewModels/Import/PDFStatementWorkbenchModel.h"
+#include "Views/Common/NameDirection.h"
 #include "Views/Import/WorkbenchStyle.h"
 
 #include <QApplication>
@@ -54,9 +55,11 @@ void BatchSidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const QRect nameRect(textArea.left(), textArea.top(), textArea.width(), nameMetrics.height());
     painter->setFont(nameFont);
     painter->setPen(active ? accent : opt.palette.color(QPalette::Text));
-    painter->drawText(
-        nameRect, Qt::AlignLeft | Qt::AlignVCenter,
-        nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle, nameRect.width()));
+    // A file's name keeps both its ends (a month, its extension); one written right to left reads in
+    // its own direction, from the right.
+    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
+                      isolatedName(nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle,
+                                                          nameRect.width())));
 
     const QFont small = smallCaption(opt.font);
     const QFontMetrics smallMetrics(small);

@@ -106,10 +106,10 @@ void StatementReviewCard::build() {
     m_category = new QComboBox;
     m_category->setObjectName(QStringLiteral("categoryPicker"));
     m_category->setAccessibleName(QStringLiteral("Category"));
-    // The picker takes the width its longest name needs, giving way down to 210 pixels only when
-    // the card is too narrow.
-    m_category->setMinimumWidth(210);
-    m_category->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // The picker keeps its width whatever the longest category, beside a payee field that keeps
+    // its own: a long name gives way with an ellipsis, whole in its tool tip and in the open list.
+    m_category->setFixedWidth(210);
+    m_category->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_category->setMinimumContentsLength(16);
     makeSearchable(m_category);
     // Only the user's choices save: a refill of the list changes the index without being one.

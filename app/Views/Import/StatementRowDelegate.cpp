@@ -5,6 +5,7 @@
 
 #include "ViewModels/Common/TypedDate.h"
 #include "ViewModels/Import/StatementRowsTableModel.h"
+#include "Views/Common/NameDirection.h"
 #include "Views/Import/WorkbenchStyle.h"
 
 #include <QApplication>
@@ -40,8 +41,11 @@ void StatementRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         break;
     }
     case Column::payee: {
+        // A payee or memo written right to left reads in its own direction and gives way at its
+        // end, its left side.
         const QString memo = index.data(StatementRowsTableModel::MemoRole).toString();
         if (memo.isEmpty()) {
+            opt.text = isolatedName(opt.text);
             QFont font = opt.font;
             font.setWeight(QFont::Medium);
             opt.font = font;
@@ -63,11 +67,10 @@ void StatementRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         painter->setFont(payeeFont);
         painter->setPen(opt.palette.color(QPalette::Text));
         painter->drawText(payeeRect, Qt::AlignLeft | Qt::AlignVCenter,
-                          payeeMetrics.elidedText(payee, Qt::ElideRight, payeeRect.width()));
+                          elidedName(payeeMetrics, payee, payeeRect.width()));
         painter->setFont(memoFont);
         painter->setPen(opt.palette.color(QPalette::PlaceholderText));
-        painter->drawText(memoRect, Qt::AlignLeft | Qt::AlignVCenter,
-                          memoMetrics.elidedText(memo, Qt::ElideRight, memoRect.width()));
+        painter->drawText(memoRect, Qt::AlignLeft | Qt::AlignVCenter, elidedName(memoMetrics, memo, memoRect.width()));
         break;
     }
     case Column::flip:

@@ -2,6 +2,7 @@
 
 #include "Models/Vault/GlobalSearchResultKind.h"
 #include "ViewModels/Vault/GlobalSearchHitModel.h"
+#include "Views/Common/NameDirection.h"
 #include "Views/Common/SymbolIcon.h"
 
 #include <QApplication>
@@ -20,6 +21,16 @@ QFont scaled(QFont font, qreal factor, bool bold) {
     font.setPointSizeF(font.pointSizeF() * factor);
     font.setBold(bold);
     return font;
+}
+
+// A subtitle joins an account's or an institution's name, a memo, a kind with " • ": each part
+// written right to left reads in its own direction, and the parts keep their order from the left.
+QString subtitleShown(const QString& subtitle) {
+    const QString separator = QStringLiteral(" \u2022 ");
+    QStringList parts = subtitle.split(separator);
+    for (QString& part : parts)
+        part = isolatedName(part);
+    return parts.join(separator);
 }
 
 } // namespace
@@ -77,8 +88,10 @@ void GlobalSearchHitDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     const QFont badgeFont = scaled(option.font, 0.75, false);
     const QString badge = index.data(GlobalSearchHitModel::BadgeRole).toString();
     const int badgeWidth = QFontMetrics(badgeFont).horizontalAdvance(badge) + 12;
-    const QString title = QFontMetrics(titleFont).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
-                                                             std::max(0, textWidth - badgeWidth - 6));
+    // The hit's name (a payee, an account, a series, a security): one written right to left reads in
+    // its own direction and gives way at its end, its left side.
+    const QString title = elidedName(QFontMetrics(titleFont), index.data(Qt::DisplayRole).toString(),
+                                     std::max(0, textWidth - badgeWidth - 6));
     painter->setFont(titleFont);
     painter->setPen(primary);
     const QRect titleRect(left, area.top(), textWidth, lineHeight);
@@ -99,7 +112,7 @@ void GlobalSearchHitDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     painter->setFont(smallFont);
     painter->setPen(secondary);
     const QString subtitle = QFontMetrics(smallFont).elidedText(
-        index.data(GlobalSearchHitModel::SubtitleRole).toString(), Qt::ElideRight, textWidth);
+        subtitleShown(index.data(GlobalSearchHitModel::SubtitleRole).toString()), Qt::ElideRight, textWidth);
     painter->drawText(QRect(left, area.top() + lineHeight, textWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
                       subtitle);
     painter->restore();

@@ -11,13 +11,14 @@
 #include "Views/Import/PayeeRulesSheet.h"
 #include "Views/Import/StatementReviewCard.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
-#include <QLabel>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -448,12 +449,19 @@ TEST_F(StatementReviewViewTest, ScreenshotOfTheQueue) {
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(view->grab().save(folder + QStringLiteral("/review-queue.png")));
 
-    // At 1600 pixels every card's category picker shows its whole name.
+    // At 1600 pixels every card's category picker, 210 pixels wide, shows its whole name where that
+    // holds it and its start and an ellipsis where it does not ("Investment Income : Interest Income"
+    // in a wide font), never a name cut mid-letter.
     view->resize(1600 - 240, 1000);
     QCoreApplication::processEvents();
     for (QComboBox* picker : view->findChildren<QComboBox*>(QStringLiteral("categoryPicker"))) {
-        SCOPED_TRACE(picker->currentText().toStdString());
-        EXPECT_GE(picker->lineEdit()->width(), picker->lineEdit()->fontMetrics().horizontalAdvance(picker->currentText()));
+        const QString name = picker->currentText();
+        SCOPED_TRACE(name.toStdString());
+        const QString shown = picker->property("shownName").toString();
+        if (picker->lineEdit()->width() >= picker->lineEdit()->fontMetrics().horizontalAdvance(name))
+            EXPECT_EQ(shown, name);
+        else
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1))) << shown.toStdString();
         QHelpEvent ask(QEvent::ToolTip, QPoint(4, 4), picker->mapToGlobal(QPoint(4, 4)));
         QCoreApplication::sendEvent(picker, &ask);
         EXPECT_EQ(picker->toolTip(), plainToolTip(picker->currentText()));
@@ -499,4 +507,49 @@ TEST_F(StatementReviewViewTest, ALongPayeeGivesWayBesideTheCategoryPicker) {
     QTest::keyClick(field, Qt::Key_Tab);
     QCoreApplication::processEvents();
     expectShortened(payee + QStringLiteral(" Mart"));
+}
+
+// The category picker keeps its 210 pixels beside the payee field whatever the longest category:
+// a long name gives way with an ellipsis, its whole text the picker's tool tip, and the payee keeps
+// the field's own least width, at the window's least size and at 1600 pixels.
+TEST_F(StatementReviewViewTest, ALongCategoryGivesWayInAPickerOfItsOwnWidth) {
+    const QString name =
+        QStringLiteral("Household Maintenance, Garden Supplies and the Seasonal Decorations Fund, 2024");
+    const ledra::Category category =
+        vault().categories().createCategory(name, std::nullopt, ledra::CategoryKind::expense, false, std::nullopt);
+    const QString payee = QStringLiteral("Fatura Ödemesi Örnek Doğalgaz Dağıtım A.Ş. Abone No 4455667788");
+    const std::vector<QString> ids =
+        stage(vault(), m_checking, {{.payee = payee, .amount = MoneyAmount::cents(-41275)}});
+    vault().imports().updateQueueItem(ids[0], payee, std::nullopt, category.id, std::nullopt);
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto& item : state().categories())
+            if (item.fullName() == name)
+                return true;
+        return false;
+    }));
+    auto view = shownView(1);
+    StatementReviewCard* card = cardOf(*view, ids[0]);
+    ASSERT_NE(card, nullptr);
+    auto* picker = child<QComboBox>(*card, "categoryPicker");
+    auto* field = child<QLineEdit>(*card, "payeeField");
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // The queue's room at the window's least size and at 1600 x 1000, beside the sidebar.
+    for (const QSize size : {QSize(1020 - 240, 680), QSize(1600 - 240, 1000)}) {
+        SCOPED_TRACE(size.width());
+        view->resize(size);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(picker->currentText(), name);
+        EXPECT_EQ(picker->width(), 210);
+        EXPECT_GE(field->width(), 200);
+        const QString shown = picker->property("shownName").toString();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1))) << shown.toStdString();
+        EXPECT_EQ(picker->toolTip(), plainToolTip(name));
+        // The two fields side by side or one over the other, never over each other.
+        const QRect payeeAt(field->mapTo(card, QPoint()), field->size());
+        const QRect pickerAt(picker->mapTo(card, QPoint()), picker->size());
+        EXPECT_FALSE(payeeAt.intersects(pickerAt));
+        EXPECT_TRUE(
+            view->grab().save(folder + QStringLiteral("/review-queue-long-category-%1.png").arg(size.width() + 240)));
+    }
 }
